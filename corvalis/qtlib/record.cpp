@@ -1,0 +1,68 @@
+#include "qtlib/record.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace corvalis {
+namespace {
+
+// Fixed for good: every shipped library is scrambled with exactly these bytes.
+constexpr unsigned char kRecordTable[52] = {
+    0x5a, 0x13, 0xc7, 0x2e, 0x91, 0x6b, 0xf4, 0x08, 0x3d, 0xa2, 0x57, 0xe9, 0x1c,
+    0x86, 0x4f, 0xb3, 0x20, 0xd8, 0x65, 0x9e, 0x0b, 0x72, 0xcd, 0x39, 0xa6, 0x5f,
+    0xe1, 0x14, 0x8b, 0x43, 0xf7, 0x2a, 0x90, 0x6d, 0xb8, 0x07, 0x5c, 0xe3, 0x31,
+    0x9a, 0x46, 0xdf, 0x18, 0x7b, 0xc2, 0x3e, 0xa9, 0x54, 0xed, 0x01, 0x8f, 0x66};
+
+}  // namespace
+
+void scrambleAt(void* bytes, size_t length, uint64_t offset) {
+  auto* p = static_cast<unsigned char*>(bytes);
+  size_t k = static_cast<size_t>(offset % sizeof kRecordTable);
+  for (size_t i = 0; i < length; ++i) {
+    p[i] ^= kRecordTable[k];
+    if (++k == sizeof kRecordTable) k = 0;
+  }
+}
+
+int usedChoices(const ChoiceQtRecord& r) { return std::clamp(r.choiceCount, 0, kMaxChoices); }
+
+std::string fieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+std::string choiceText(const ChoiceQtRecord& r, int k) { return fieldText(r.choices[k], kChoiceSlot - 1); }
+
+int recordCount(int h) {
+  ChoiceQtFile* lib = library(h);
+  if (lib == nullptr) return 0;
+  // fstat sees the file, not what the stream still holds in its buffer.
+  std::fflush(lib->stream);
+  struct stat st {};
+  if (fstat(fileno(lib->stream), &st) != 0) return 0;
+  return static_cast<int>(std::min<long long>(st.st_size / kRecordSize, 0x7fffffff));
+}
+
+bool readRecord(int h, int n, ChoiceQtRecord* out) {
+  ChoiceQtFile* lib = library(h);
+  if (lib == nullptr || n < 0) return false;
+  uint64_t offset = static_cast<uint64_t>(n) * kRecordSize;
+  if (fseeko(lib->stream, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  ChoiceQtRecord r;
+  if (std::fread(&r, 1, kRecordSize, lib->stream) != static_cast<size_t>(kRecordSize)) return false;
+  if (lib->scrambled) scrambleAt(&r, kRecordSize, offset);
+  *out = r;
+  return true;
+}
+
+bool writeRecord(int h, int n, const ChoiceQtRecord& r) {
+  ChoiceQtFile* lib = library(h);
+  if (lib == nullptr || n < 0) return false;
+  uint64_t offset = static_cast<uint64_t>(n) * kRecordSize;
+  ChoiceQtRecord copy = r;
+  if (lib->scrambled) scrambleAt(&copy, kRecordSize, offset);
+  if (fseeko(lib->stream, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
+  bool ok = std::fwrite(&copy, 1, kRecordSize, lib->stream) == static_cast<size_t>(kRecordSize);
+  return std::fflush(lib->stream) == 0 && ok;
+}
+
+}  // namespace corvalis

@@ -1,0 +1,71 @@
+// The question record and the open-library slot table that every question operation shares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace corvalis {
+
+constexpr int kRecordSize = 1532;
+constexpr int kStemSize = 511;       // 510 bytes of text at most, then the terminator
+constexpr int kChoiceSlot = 96;      // 95 bytes of text at most per choice
+constexpr int kMaxChoices = 5;
+constexpr int kCommentSize = 508;    // the terminator is the commentEnd byte after it
+constexpr int kSlots = 10;           // slot 0 is never used: handles are 1..9
+constexpr uint32_t kTypicalBit = 0x80000000u;
+
+#pragma pack(push, 1)
+struct ChoiceQtRecord {
+  char stem[kStemSize];
+  char stemEnd;
+  char choices[kMaxChoices][kChoiceSlot];
+  char comment[kCommentSize];
+  char commentEnd;
+  char pad[3];
+  int32_t answer;
+  int32_t difficulty;
+  int32_t choiceCount;
+  int32_t qtClass;
+  int32_t grammarCode;
+  char reserved[8];
+};
+#pragma pack(pop)
+static_assert(sizeof(ChoiceQtRecord) == kRecordSize);
+static_assert(offsetof(ChoiceQtRecord, choices) == 512);
+static_assert(offsetof(ChoiceQtRecord, comment) == 992);
+static_assert(offsetof(ChoiceQtRecord, answer) == 1504);
+static_assert(offsetof(ChoiceQtRecord, grammarCode) == 1520);
+
+// XORs bytes that lie at absolute file offset `offset` with the record scramble table.
+// Scrambling and unscrambling are the same operation.
+void scrambleAt(void* bytes, size_t length, uint64_t offset);
+
+// Number of choices a record really uses: its choiceCount kept within 0..5.
+int usedChoices(const ChoiceQtRecord& r);
+
+// Bounded copies out of fixed fields: never read past the field, even without a terminator.
+std::string fieldText(const char* field, size_t size);
+std::string choiceText(const ChoiceQtRecord& r, int k);
+
+struct ChoiceQtFile {
+  std::string name;
+  FILE* stream = nullptr;
+  bool scrambled = false;
+  ChoiceQtRecord buffer{};  // the last question read through this handle
+};
+
+// The open library of a handle, or null for a handle that is not open (or whose stream is gone).
+ChoiceQtFile* library(int h);
+
+int recordCount(int h);
+// Reads question n (whole records only) and unscrambles it. False when it does not exist.
+bool readRecord(int h, int n, ChoiceQtRecord* out);
+// Scrambles a copy for position n and writes it. False when the write fails.
+bool writeRecord(int h, int n, const ChoiceQtRecord& r);
+
+// The product mode the program set at start-up (5 grammar, 6 vocabulary exam).
+int productMode();
+
+}  // namespace corvalis

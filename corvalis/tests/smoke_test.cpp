@@ -1,0 +1,2 @@
+#include "corvalis2013.h"
+#include "fixtures.h"
