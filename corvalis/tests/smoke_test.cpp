@@ -1,2 +1,0 @@
-#include "corvalis2013.h"
-#include "fixtures.h"
