@@ -485,7 +485,7 @@ def main():
         problems.add("quenmoor pack", f"library lines for {wanted} expected, in that order")
     libraries += [(e[1], True) for e in vlibs]
 
-    all_stems = {}
+    all_stems, vocab_counts = {}, {}
     for source, vocabulary in libraries:
         questions = parse_questions(source, problems)
         for q in questions:
@@ -498,6 +498,7 @@ def main():
         answers = Counter("ABCDE"[q["answer"]] for q in questions)
         classes = Counter(q["cls"] for q in questions)
         if vocabulary:
+            vocab_counts[source.stem] = len(questions)
             if len(questions) < 60:
                 problems.add(str(source), f"{len(questions)} questions; at least 60 wanted")
             report.append(f"{source.stem}: {len(questions)} questions, classes "
@@ -509,6 +510,8 @@ def main():
             dumped, entries = build_with_tool(args.tool, source, problems)
             compare_built(source, questions, dumped, entries, problems)
 
+    check_captions(args.data.parent / "app", vocab_counts, problems)
+
     if not args.quiet:
         print("\n".join(report))
     for item in problems.items:
@@ -517,6 +520,21 @@ def main():
         print(f"{len(problems.items)} problem(s)", file=sys.stderr)
         return 1
     return 0
+
+
+def check_captions(app_dir, counts, problems):
+    """The catalogue caption of each vocabulary library names its question count; where the
+    program's sources spell a caption out, the count must be the shipped one."""
+    for path in sorted(app_dir.rglob("*")) if app_dir.is_dir() else []:
+        if path.suffix not in (".cpp", ".h") or not path.is_file():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for book, count in counts.items():
+            for m in re.finditer(re.escape(book) + r"\((\d+)题\)", text):
+                if int(m.group(1)) != count:
+                    line = text.count("\n", 0, m.start()) + 1
+                    problems.add(f"{path}:{line}", f"caption says {m.group(1)} questions; "
+                                 f"{book} ships {count}")
 
 
 def check_grammar_library(source, questions, entries, problems, report):
