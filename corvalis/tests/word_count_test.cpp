@@ -37,9 +37,11 @@ std::vector<Counted> readAll(int order) {
 
 std::vector<std::string> wordsOf(std::string choice, const VariantTable& variants = {}) {
   choice.resize(normaliseChoice(choice.data(), choice.size()));
-  std::vector<std::string_view> views;
-  countableWords(choice, variants, &views);
-  return {views.begin(), views.end()};
+  std::vector<std::string_view> tokens;
+  countableTokens(choice, &tokens);
+  std::vector<std::string> words;
+  for (std::string_view t : tokens) words.emplace_back(foldVariant(t, variants));
+  return words;
 }
 
 VariantTable variantsFrom(const TempDir& dir, const std::vector<VariantEntry>& entries) {
