@@ -92,7 +92,7 @@ bool putText(char* out, int capacity, std::string_view text) {
     out[0] = '\0';
     return false;
   }
-  std::memcpy(out, text.data(), text.size());
+  std::copy(text.begin(), text.end(), out);
   out[text.size()] = '\0';
   return true;
 }

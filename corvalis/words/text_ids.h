@@ -57,11 +57,20 @@ class TextIds {
 
   std::string_view view(const Slot& s) const { return std::string_view(chars_).substr(s.offset, s.length); }
 
+  // Texts are short words: a plain loop beats a library call.
+  bool holds(const Slot& s, std::string_view text) const {
+    if (s.length != text.size()) return false;
+    const char* p = chars_.data() + s.offset;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (p[i] != text[i]) return false;
+    return true;
+  }
+
   // The slot holding text, or the empty slot where it would go.
   size_t probe(std::string_view text, uint32_t h) const {
     const size_t mask = slots_.size() - 1;
     size_t i = h & mask;
-    while (slots_[i].id != kNone && !(slots_[i].hash == h && view(slots_[i]) == text)) i = (i + 1) & mask;
+    while (slots_[i].id != kNone && !(slots_[i].hash == h && holds(slots_[i], text))) i = (i + 1) & mask;
     return i;
   }
 

@@ -56,10 +56,11 @@ bool isPlaceholder(std::string_view t) {
 
 // The word a token counts as, or empty when it is skipped. Folding happens in the caller.
 std::string_view tokenWord(std::string_view t) {
-  if (t.size() == 1 || t[0] < 'a' || t[0] > 'z') return {};
+  if (t.size() < 2 || t[0] < 'a' || t[0] > 'z') return {};  // empty and one-character tokens too
   if (equalsIgnoringCase(t, "the") || isPlaceholder(t)) return {};
-  size_t apostrophe = t.find('\'');
-  if (apostrophe == std::string_view::npos) return t;
+  size_t apostrophe = 1;  // tokens are short: a loop beats a library call
+  while (apostrophe < t.size() && t[apostrophe] != '\'') ++apostrophe;
+  if (apostrophe == t.size()) return t;
   if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
   return t.substr(0, apostrophe);  // teacher's counts as teacher
 }
