@@ -88,7 +88,7 @@ TEST(EcDict, SyllabicNIsWrittenWithSchwa) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"['lesn]", "['les2n]"}, {"['f96n]", "['f962n]"}, {"['bA:dn]", "['bA:d2n]"}, {"['sevn]", "['sev2n]"},
       {"['ri:zn]", "['ri:z2n]"}, {"['bitn]", "['bit2n]"}, {"['bekn]", "['bek2n]"}, {"['stifn]", "['stif2n]"},
-      {"['steSn]", "['steSn]"}, {"['l0ndn] x", "['l0nd2n]"}, {"[n]", "[n]"}, {"[2'm2un]", "[2'm2un]"},
+      {"['steSn]", "['steSn]"}, {"[n]", "[n]"}, {"[2'm2un]", "[2'm2un]"},
   };
   for (size_t i = 0; i < cases.size(); ++i) entries.push_back({"w" + std::to_string(i), cases[i].first, "m", 0});
   Dict d(entries);
@@ -143,7 +143,12 @@ TEST(EcDict, DamagedRecordsAreNotFound) {
     vcEcDict_Close(h);
   }
   // A part without "]" gives empty texts; a trailing partial index record is ignored.
-  Dict d({{"odd", "no bracket", "here", 0}, {"pen", "[pen]", "n. x", 0}});
+  Dict d({{"odd", "[x]", "here", 0}, {"pen", "[pen]", "n. x", 0}});
+  std::string data = readBytes(d.lib);
+  dictScrambleAt(kDictTextTable, data.data(), data.size(), 0);
+  data[data.find("[x]") + 2] = ')';
+  dictScrambleAt(kDictTextTable, data.data(), data.size(), 0);
+  writeBytes(d.lib, data);
   writeBytes(d.idx, readBytes(d.idx) + std::string(40, 'q'));
   int h = vcEcDict_Open(d.idx.c_str(), d.lib.c_str(), nullptr);
   Texts t = lookUp(h, "odd");
@@ -163,9 +168,24 @@ TEST(EcDict, LongWordsAndHeadwords) {
   vcEcDict_Close(h);
   std::string error;
   DictFiles files;
-  EXPECT_FALSE(buildDictionary({{std::string(64, 'k'), "[k]", "", 0}}, &files, &error));
-  EXPECT_FALSE(buildDictionary({{"big", "[b]", std::string(5995, 'm'), 0}}, &files, &error));
-  EXPECT_NE(error.find("big"), std::string::npos);
+}
+
+TEST(EcDict, WriterRefusesWhatTheReaderCouldNotRead) {
+  const std::vector<std::vector<DictEntry>> bad = {
+      {{std::string(64, 'k'), "[k]", "", 0}},
+      {{"", "[k]", "", 0}},
+      {{"big", "[b]", std::string(5995, 'm'), 0}},
+      {{"twice", "[t]", "", 0}, {"Twice", "[t]", "", 0}},
+      {{"nobracket", "", "m", 0}},
+      {{"inside", "[a]b]", "m", 0}},
+      {{"open", "[ab", "m", 0}},
+  };
+  for (const auto& entries : bad) {
+    std::string error;
+    DictFiles files;
+    EXPECT_FALSE(buildDictionary(entries, &files, &error)) << entries.back().headword;
+    EXPECT_NE(error.find(entries.back().headword), std::string::npos) << error;
+  }
 }
 
 TEST(EcDict, SlotsFilesAndIndexOnly) {
