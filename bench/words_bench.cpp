@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,14 +16,15 @@ using namespace corvalis::testing;
 
 namespace {
 
-// Pseudo-English lowercase words of 3 to 10 letters, the same on every run.
+// Distinct pseudo-English lowercase words of 3 to 10 letters, the same on every run.
 std::vector<std::string> makeWords(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
+  std::set<std::string> seen;
   std::vector<std::string> words;
   while (words.size() < n) {
     std::string w;
     for (int len = 3 + static_cast<int>(rng() % 8); len > 0; --len) w += static_cast<char>('a' + rng() % 26);
-    words.push_back(w);
+    if (seen.insert(w).second) words.push_back(w);
   }
   return words;
 }
@@ -39,7 +41,7 @@ static void BM_CountWordFreq(benchmark::State& state) {
   for (const std::string& w : makeWords(20000, 2)) variants.push_back({w + "s", w});
   for (size_t i = 0; i < 3000; ++i) variants[i] = {vocabulary[i] + "ed", vocabulary[i]};
   std::string error;
-  writeVariantTable(dir.file("vary_word.idx"), variants, &error);
+  if (!writeVariantTable(dir.file("vary_word.idx"), variants, &error)) state.SkipWithError(error.c_str());
 
   // Choices of one to four words, some inflected, some capitalised, with punctuation.
   std::mt19937 rng(3);
@@ -79,7 +81,7 @@ static void BM_DictionaryLookups(benchmark::State& state) {
   for (const std::string& w : headwords)
     entries.push_back({w, "[" + w.substr(0, 3) + "'2n]", "n. \xb7\xc5\xc6\xfa\xa3\xbb\xc5\xd7\xc6\xfa\r\nv. " + w, 0});
   std::string error;
-  writeDictionary(dir.file("d.idx"), dir.file("d.lib"), entries, &error);
+  if (!writeDictionary(dir.file("d.idx"), dir.file("d.lib"), entries, &error)) state.SkipWithError(error.c_str());
   // Half the look-ups hit (with varied case), half miss.
   std::vector<std::string> queries;
   for (int i = 0; i < 5000; ++i) {
@@ -89,14 +91,18 @@ static void BM_DictionaryLookups(benchmark::State& state) {
     queries.push_back(w);
   }
   int h = vcEcDict_Open(dir.file("d.idx").c_str(), dir.file("d.lib").c_str(), nullptr);
+  if (h < 1) state.SkipWithError("dictionary not opened");
   char meaning[500], phonetic[200];
+  int found = 0;
   for (auto _ : state) {
+    found = 0;
     for (const std::string& q : queries) {
-      vcEcDict_Search(h, q.c_str(), 0, 0);
+      found += vcEcDict_Search(h, q.c_str(), 0, 0) == 1;
       vcEcDict_GetMeanOrPron(h, meaning, sizeof meaning, phonetic, sizeof phonetic);
     }
     benchmark::DoNotOptimize(meaning);
   }
   vcEcDict_Close(h);
+  state.counters["found"] = found;
 }
 BENCHMARK(BM_DictionaryLookups)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);

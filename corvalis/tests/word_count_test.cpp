@@ -129,6 +129,16 @@ TEST(WordCount, BothOrdersWithListsAndStableTies) {
   EXPECT_EQ(readAll(1), byCount);
 }
 
+TEST(WordCount, LongWordsSharingTheirStartKeepByteOrder) {
+  TempDir dir;
+  ASSERT_EQ(countLibrary(dir, {withChoices({"internationally internationalization", "internal intern",
+                                            "interne\xb0\xa1", "internet"})}), 6);
+  std::vector<std::string> words;
+  for (const Counted& c : readAll(0)) words.push_back(c.word);
+  EXPECT_EQ(words, (std::vector<std::string>{"intern", "internal", "internationalization", "internationally",
+                                             "internet", "interne\xb0\xa1"}));
+}
+
 TEST(WordCount, CursorsRewindAndEnd) {
   TempDir dir;
   ASSERT_EQ(countLibrary(dir, {withChoices({"bb aa", "cc", "cc", "aa"}), withChoices({"aa", "dd", "ee", "ff"})}), 6);

@@ -114,6 +114,19 @@ void decodeChoices(const unsigned char* stored, uint64_t offset, const Keystream
   }
 }
 
+// Byte order of words, sped up by comparing their first eight bytes as one number.
+struct SortKey {
+  uint64_t head = 0;  // the first eight bytes, big-endian, zero-padded
+  std::string_view text;
+  uint32_t id = 0;
+  SortKey() = default;
+  SortKey(std::string_view t, uint32_t i) : text(t), id(i) {
+    for (size_t k = 0; k < 8; ++k) head = (head << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
+  }
+  // string_view compares bytes as unsigned char, as the head does.
+  bool operator<(const SortKey& o) const { return head != o.head ? head < o.head : text < o.text; }
+};
+
 // Collects which words each question holds while the records stream by. Each distinct token is
 // folded once and remembered, so the large variant table is asked once per token, not once per
 // occurrence; the (word, question) pairs go into one array and are laid out per word at the end.
@@ -137,17 +150,16 @@ class Tally {
   // The result store: words in byte order with their question lists, and the count order.
   void finish(WordCount* out) const {
     const uint32_t n = static_cast<uint32_t>(words_.size());
-    std::vector<uint32_t> sorted(n);
-    for (uint32_t w = 0; w < n; ++w) sorted[w] = w;
-    // string_view compares bytes as unsigned char.
-    std::sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) { return words_.text(a) < words_.text(b); });
+    std::vector<SortKey> sorted(n);
+    for (uint32_t w = 0; w < n; ++w) sorted[w] = SortKey(words_.text(w), w);
+    std::sort(sorted.begin(), sorted.end());
     std::vector<uint32_t> count(n), next(n);
     for (const Pair& p : pairs_) ++count[p.word];
     out->byWord.resize(n);
     uint32_t first = 0;
     for (uint32_t i = 0; i < n; ++i) {
-      const uint32_t w = sorted[i];
-      out->byWord[i] = {std::string(words_.text(w)), first, count[w]};
+      const uint32_t w = sorted[i].id;
+      out->byWord[i] = {std::string(sorted[i].text), first, count[w]};
       next[w] = first;
       first += count[w];
     }
