@@ -1,6 +1,8 @@
 // The English-Chinese dictionary: search, the phonetic and meaning split, damaged records,
 // capacities and slots; and the meaning-length rule of the export.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +157,48 @@ TEST(EcDict, DamagedRecordsAreNotFound) {
   EXPECT_EQ(t.meaning + t.phonetic, "");
   EXPECT_EQ(lookUp(h, "pen").meaning, "n. x");
   EXPECT_EQ(lookUp(h, "qqq").result, -1);
+  vcEcDict_Close(h);
+}
+
+TEST(EcDict, GarbageFilesNeverReadOrWriteOutOfBounds) {
+  // Short headwords whose offsets and lengths fall inside, across and past a data file of random
+  // bytes; texts go to buffers of random sizes.
+  TempDir dir;
+  std::mt19937 rng(7);
+  std::vector<std::string> records(300, std::string(kDictRecordSize, '\0'));
+  std::string lib(4000, '\0');
+  for (char& c : lib) c = static_cast<char>(rng() % 3 == 0 ? ']' : rng());
+  for (size_t n = 0; n < records.size(); ++n) {
+    char* rec = records[n].data();
+    for (int k = 0, len = 1 + static_cast<int>(rng() % 3); k < len; ++k) rec[k] = static_cast<char>('a' + rng() % 3);
+    for (int k = kDictTextOffset; k < kDictRecordSize; ++k) rec[k] = static_cast<char>(rng());
+    uint32_t offset = rng() % 4200, length = n % 2 == 0 ? rng() % 400 : static_cast<uint32_t>(rng());
+    std::memcpy(rec + kDictTextOffset, &offset, 4);
+    std::memcpy(rec + kDictPart0Length, &length, 4);
+  }
+  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+    return dictCompareHeadwords(a.c_str(), std::strlen(a.c_str()), b.c_str(), std::strlen(b.c_str())) < 0;
+  });
+  std::string idx;
+  for (std::string& rec : records) {
+    dictScrambleAt(kDictIndexTable, &rec[kDictTextOffset], 32, idx.size() + kDictTextOffset);
+    idx += rec;
+  }
+  writeBytes(dir.file("g.idx"), idx + "partial");
+  writeBytes(dir.file("g.lib"), lib);
+  std::vector<char> buffer(kDictTextBufferSize);
+  int h = vcEcDict_Open(dir.file("g.idx").c_str(), dir.file("g.lib").c_str(), buffer.data());
+  ASSERT_GE(h, 1);
+  int filled = 0, refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word(1 + rng() % 3, 'a');
+    for (char& c : word) c = static_cast<char>('a' + rng() % 3);
+    Texts t = lookUp(h, word.c_str(), 1 + static_cast<int>(rng() % 500), 1 + static_cast<int>(rng() % 500));
+    filled += t.result == 1;
+    refused += t.result == -1;
+  }
+  EXPECT_GT(filled, 0);
+  EXPECT_GT(refused, 0);
   vcEcDict_Close(h);
 }
 
