@@ -39,7 +39,7 @@ bool buildDictionary(std::vector<DictEntry> entries, DictFiles* out, std::string
     if (e.phonetic.size() < 2 || e.phonetic.front() != '[' || e.phonetic.find(']') != e.phonetic.size() - 1 ||
         e.phonetic.find_first_of("\r\n") != std::string::npos)
       return fail(error, "headword \"" + e.headword + "\": the phonetic must be one \"[...]\" without \"]\" inside");
-    // Part 0: the phonetic, a line break, the meaning; the reader takes it into a 6000-byte buffer.
+    // Detail part 0: the phonetic, a line break, the meaning; the reader takes it into a 6000-byte buffer.
     std::string part0 = e.phonetic + "\r\n" + e.meaning;
     if (part0.size() >= static_cast<size_t>(kDictTextBufferSize))
       return fail(error, "headword \"" + e.headword + "\": phonetic and meaning too long");
