@@ -48,8 +48,7 @@ constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD.
     line = std::min(std::atoi(m[1].str().c_str()), sourceLines);
     message = m.suffix();
   }
-  for (char& c : message)
-    if (c == '\r' || c == '\n') c = ' ';
+  message = std::regex_replace(message, std::regex("[\r\n]+"), " ");
   throw SourceError(source, line, message);
 }
 
@@ -57,7 +56,8 @@ constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD.
 
 int buildLibrary(const std::string& sourcePath, const std::string& datPath, const std::string& idxPath) {
   std::string utf8 = readFile(sourcePath);
-  const int sourceLines = static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) + 1;
+  const int sourceLines = static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) +
+                          (utf8.empty() || utf8.back() == '\n' ? 0 : 1);
   ScratchDir scratch;
   const std::string text = scratch.file("questions.txt");
   const std::string book = scratch.file("questions.imp");

@@ -91,11 +91,12 @@ int dumpLibrary(const std::string& datPath, bool scrambled, std::ostream& out, s
       out << "DGR " << r.difficulty << "\n";
     }
     std::string comment = corvalis::fieldText(r.comment, corvalis::kCommentSize);
-    if (!comment.empty()) {
-      out << "CMT /*\n" << text(comment);
-      if (comment.back() != '\n') out << "\n";
-      out << "*/\n";
-    }
+    // Block lines come back with a line feed each, a "CMT-" line without one.
+    const size_t lastBreak = comment.rfind('\n');
+    const std::string block = lastBreak == std::string::npos ? "" : comment.substr(0, lastBreak + 1);
+    const std::string tail = comment.substr(block.size());
+    if (!block.empty()) out << "CMT /*\n" << text(block) << "*/\n";
+    if (!tail.empty()) out << "CMT-" << text(tail) << "\n";
     if (r.answer < 0 || r.answer >= corvalis::usedChoices(r))
       warnings << datPath << ": " << label << "the answer is not one of the choices\n";
     out << "#" << static_cast<char>('A' + std::clamp(r.answer, 0, 4)) << "\n\n";

@@ -29,15 +29,15 @@ std::vector<std::string> splitBars(const std::string& s) {
 
 }  // namespace
 
-std::vector<DictEntry> readDictionarySource(const std::string& path) {
-  std::vector<DictEntry> entries;
+std::vector<DictSourceEntry> readDictionarySource(const std::string& path) {
+  std::vector<DictSourceEntry> entries;
   std::vector<std::string> lines = readLines(path);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
     if (skipped(lines[i])) continue;
     std::vector<std::string> f = splitTabs(lines[i]);
     if (f.size() != 3) throw SourceError(path, line, "expected headword, phonetic and meaning separated by TABs");
-    DictEntry e;
+    DictSourceEntry e;
     e.line = line;
     e.headword = toGbk(f[0], path, line);
     if (e.headword.empty() || e.headword.size() >= static_cast<size_t>(corvalis::kDictHeadwordSize))
@@ -62,15 +62,15 @@ std::vector<DictEntry> readDictionarySource(const std::string& path) {
   return entries;
 }
 
-std::vector<VariantEntry> readVariantSource(const std::string& path) {
-  std::vector<VariantEntry> entries;
+std::vector<VariantSourceEntry> readVariantSource(const std::string& path) {
+  std::vector<VariantSourceEntry> entries;
   std::vector<std::string> lines = readLines(path);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
     if (skipped(lines[i])) continue;
     std::vector<std::string> f = splitTabs(lines[i]);
     if (f.size() != 2) throw SourceError(path, line, "expected a base word and its forms separated by a TAB");
-    VariantEntry e;
+    VariantSourceEntry e;
     e.line = line;
     e.base = toGbk(f[0], path, line);
     if (!f[1].empty())
