@@ -468,6 +468,7 @@ for (const w of cmu.keys()) {
   const lemma = wordnetPos.has(w) || overrides.has(w);
   if (!lemma && (inflectedForms.has(w) || !(freq(w) > 2000 || (freq(w) > 0 && candidates.has(w))))) continue;
   if (!lemma && w.length === 1) continue;
+  if (w.length <= 2 && !overrides.has(w)) continue; // mostly abbreviations and interjections
   if (w.length === 1 && !['a', 'i'].includes(w)) continue;
   words.push(w);
 }
