@@ -17,7 +17,7 @@ PACKAGES=(
   # running windows headless, Chinese text
   xvfb xauth fonts-noto-cjk imagemagick
   # word data sources
-  wordnet-base
+  wordnet-base python3-jieba
   # content checks
   python3
 )
