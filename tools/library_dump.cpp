@@ -86,9 +86,10 @@ int dumpLibrary(const std::string& datPath, bool scrambled, std::ostream& out, s
       warnings << datPath << ": " << label << "class " << r.qtClass << " cannot be written in the import format\n";
       out << "DGR " << r.difficulty << "\n";
     } else {
-      if (classDifficulty != r.difficulty) out << "DGR " << classDifficulty << "\n";
+      // CLS reads the difficulty in force, so it comes after a DGR that gives the class.
+      out << "DGR " << classDifficulty << "\n";
       out << "CLS " << letter << "\n";
-      out << "DGR " << r.difficulty << "\n";
+      if (classDifficulty != r.difficulty) out << "DGR " << r.difficulty << "\n";
     }
     std::string comment = corvalis::fieldText(r.comment, corvalis::kCommentSize);
     // Block lines come back with a line feed each, a "CMT-" line without one.

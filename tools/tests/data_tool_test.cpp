@@ -43,7 +43,7 @@ class DataTool : public ::testing::Test {
     int status;
     std::string out, err;
   };
-  // Runs pellacor-data with arguments that hold no shell characters.
+  // Runs pellacor-data; arguments hold no shell characters but quoted ones.
   Result tool(const std::string& args) const {
     const std::string out = file("stdout"), err = file("stderr");
     int rc = std::system((std::string(DATA_TOOL_EXE) + " " + args + " >" + out + " 2>" + err).c_str());
@@ -98,16 +98,18 @@ TEST_F(DataTool, LibraryBuildDumpBuildGivesIdenticalFiles) {
 }
 
 TEST_F(DataTool, DumpCarriesEveryClassAndDifficulty) {
-  // Classes 1..13 against difficulties that the CLS letters alone would not give.
+  // Classes 1..13, each with difficulties that the CLS letter gives it and ones it would not.
   std::string src;
-  for (int c = 1; c <= 13; ++c) {
+  for (int n = 0; n < 13 * 4; ++n) {
+    const int c = n % 13 + 1;
+    const int difficulties[] = {14 - c, 1, 4, 7};
     corvalis::ChoiceQtRecord r{};
     std::snprintf(r.stem, sizeof r.stem, "Question %c", 'a' + c);
     for (int k = 0; k < 4; ++k) std::snprintf(r.choices[k], sizeof r.choices[k], "choice %d", k);
     r.choiceCount = 4;
     r.answer = c % 4;
     r.qtClass = c;
-    r.difficulty = 14 - c;
+    r.difficulty = difficulties[n / 13];
     r.grammarCode = 2000 + c;
     std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
     corvalis::scrambleAt(bytes.data(), bytes.size(), src.size());
@@ -245,6 +247,22 @@ TEST_F(DataTool, VariantsAreFoundThroughTheLibrary) {
   EXPECT_EQ(*table.baseOf("went"), "go");
   EXPECT_EQ(*table.baseOf("lives"), "live");  // the first base given for a shared form
   EXPECT_EQ(table.baseOf("go"), nullptr);
+}
+
+// Every shipped library comes back whole through dump and build: the dump loses nothing.
+TEST_F(DataTool, ShippedLibrariesSurviveDumpAndBuild) {
+  int libraries = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(DATA_DIST_DIR)) {
+    if (entry.path().extension() != ".dat") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++libraries;
+    Result dump = tool("library dump '" + entry.path().string() + "'");
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    write("dump.txt", dump.out);
+    ASSERT_EQ(tool("library build " + file("dump.txt") + " " + file("b.dat") + " " + file("b.idx")).status, 0);
+    EXPECT_EQ(read(file("b.dat")), read(entry.path().string()));
+  }
+  EXPECT_GT(libraries, 0);
 }
 
 // The files the build ships: the same in both products, and a handful of look-ups that must work.
