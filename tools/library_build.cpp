@@ -63,7 +63,7 @@ int buildLibrary(const std::string& sourcePath, const std::string& datPath, cons
   const std::string book = scratch.file("questions.imp");
   writeFile(text, gbkOfFile(utf8, sourcePath) + kSentinel);
 
-  char message[8192] = "";
+  char message[32768] = "";
   int answers = vcChoiceQtFile_IsValidQtTxtFile(text.c_str(), message, sizeof message, 0);
   if (answers < 0) reportInvalid(sourcePath, message, sourceLines);
   int stored = vcChoiceQtFile_AddQtTextFile(book.c_str(), text.c_str(), 1, "", nullptr);
@@ -74,6 +74,11 @@ int buildLibrary(const std::string& sourcePath, const std::string& datPath, cons
   if (count == 0 || static_cast<int>(count) != answers)
     throw SourceError(sourcePath, 0, "the import stored " + std::to_string(count - 1) + " questions of " +
                                          std::to_string(answers - 1) + " answered");
+  // An unclosed "CMT /*" block swallows everything after it, the sentinel included.
+  corvalis::ChoiceQtRecord last;
+  std::memcpy(&last, records.data() + (count - 1) * corvalis::kRecordSize, sizeof last);
+  if (corvalis::fieldText(last.stem, corvalis::kStemSize - 1) != "sentinel")
+    throw SourceError(sourcePath, sourceLines, "the file ends inside a \"CMT /*\" block without its \"*/\" line");
   records.resize((count - 1) * corvalis::kRecordSize);  // without the sentinel
 
   std::string idx;

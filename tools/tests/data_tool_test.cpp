@@ -135,6 +135,7 @@ TEST_F(DataTool, BadInputNamesFileAndLine) {
       {"library build", "1. a\nA. x\nB. y\nC. z\nD. w\n#A\n2. b\nA. x\nB. y\nC. z\nD. w\n", "o.dat o.idx", ":11:"},
       {"library build", "1. a\nA. x\nB. y\nC. z\n#A\n", "o.dat o.idx", ":5:"},
       {"library build", "1. a\nA. x\nB. y\nC. z\nD. \xff\n#A\n", "o.dat o.idx", ":5:"},
+      {"library build", "1. a\nA. x\nB. y\nC. z\nD. w\n#A\nCMT /*\nnever closed\n", "o.dat o.idx", ":8:"},
       {"doc pack", "<p>\n<b>ok</b>\n\xe2\x82\n</p>\n", "o.htm", ":3:"},
       {"doc pack", "<p>\n\xf0\x9f\x98\x80\n", "o.htm", ":2:"},  // an emoji GBK lacks
       {"dict build", "go\t[g2u]\tv. 去\nbad\tno brackets\tx\n", "o.idx o.lib", ":2:"},
