@@ -58,7 +58,7 @@ Other pictures:
 | GrammarGuideForm/rbProblems.bmp, -s.bmp       | function selector image 习题目录 | ImgOpFunction |
 | GrammarGuideForm/imgDelete.gif                | small waste-bin beside the delete-book hint | imgDelete |
 | GrammarGuideForm/background.jpg, dirpanel.jpg, qtpanel.jpg | main window background and panels, 1024 x 768 window | main windows |
-| grammarguideform/smallbackground.JPG, smalldirpanel.jpg, smallqtpanel.jpg | the same for the 600-pixel layout (path spelled as the program loads it) | ChangeTo600 |
+| grammarguideform/smallbackground.JPG, smalldirpanel.jpg, smallqtpanel.jpg | the same for the 600-pixel layout, in the folder spelled as the program loads them and again in GrammarGuideForm | ChangeTo600 |
 | ChoiceQtForm/0.gif ... 9.gif                  | degree marks, 14 x 21 | question page degree icons |
 | BoardForm/img100.gif, imgHappyDog.gif, imgWhyDog.gif, imgdog.gif | score pictures, 96 x 96 | BoardForm |
 
@@ -323,9 +323,12 @@ def backgrounds():
     add(f"{MAIN}/background.jpg", window(1024, 768))
     add(f"{MAIN}/dirpanel.jpg", panel(280, 690))
     add(f"{MAIN}/qtpanel.jpg", panel(1010, 690))
-    add(f"{MAIN_SMALL}/smallbackground.JPG", window(1024, 600))
-    add(f"{MAIN_SMALL}/smalldirpanel.jpg", panel(280, 522))
-    add(f"{MAIN_SMALL}/smallqtpanel.jpg", panel(1010, 522))
+    # The 600-pixel layout's images: the program names their folder in lower case, while the
+    # buttons use "GrammarGuideForm"; file names are case-sensitive here, so both folders get them.
+    for folder in (MAIN_SMALL, MAIN):
+        add(f"{folder}/smallbackground.JPG", window(1024, 600))
+        add(f"{folder}/smalldirpanel.jpg", panel(280, 522))
+        add(f"{folder}/smallqtpanel.jpg", panel(1010, 522))
 
 
 # ---- degree marks and score pictures -------------------------------------------------------
