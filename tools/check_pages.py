@@ -143,11 +143,11 @@ REQUIRED = {
     "halvery": ["grammarguide/blank.htm", "grammarguide/blank2.htm", "grammarguide/zerovir_grammarqtblank.htm",
                 "localwebpage/zerovir_ovrellenew_beforestart.htm"]
     + [f"grammarguide/{n}" for n in PAGE_PICTURES]
-    + [f"help/ovrelle/htmlsrc/{t}.htm" for t in HELP_TOPICS],
+    + [f"help/ovrelle/htmlsrc/{t}.htm" for t in HELP_TOPICS + ["index"]],
     "quenmoor": ["null.htm", "localwebpage/wordsqtblank.htm", "localwebpage/beforestart_tolvex.htm",
                  "importsample.txt", "importsample_apart.txt"]
     + [f"localwebpage/{n}" for n in PAGE_PICTURES]
-    + [f"help/plovik9/htmlsrc/{t}.htm" for t in HELP_TOPICS],
+    + [f"help/plovik9/htmlsrc/{t}.htm" for t in HELP_TOPICS + ["index"]],
 }
 
 START_PAGE_IDS = ["lkbStartGrm", "lbDataDir", "lbUserName", "lkbManageUser", "lkbChangeDataDir"]

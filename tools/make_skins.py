@@ -68,6 +68,7 @@ localwebpage/ in mode 6): right.bmp, wrong.bmp (marks of this pass), blackright.
 savesentence.jpg (the action icons of a question, at the sizes the page markup gives them).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -119,7 +120,10 @@ def add(path, svg):
 
 
 def svg(w, h, body, bg=None):
-    back = f'<rect width="{w}" height="{h}" fill="{bg}"/>' if bg else ""
+    # The matte is the colour of the place the picture sits on. Formats without transparency are
+    # drawn on it; a GIF is left transparent where the drawing leaves it uncovered, with its
+    # soft edges blended into the matte, so it also fits a slightly different background.
+    back = f'<rect id="matte" width="{w}" height="{h}" fill="{bg}"/>' if bg else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="0 0 {w} {h}">{back}{body}</svg>\n')
 
@@ -325,8 +329,8 @@ def backgrounds():
     add(f"{MAIN}/qtpanel.jpg", panel(1010, 690))
     # The 600-pixel layout's images: the program names their folder in lower case, while the
     # buttons use "GrammarGuideForm"; file names are case-sensitive here, so both folders get them.
-    for folder in (MAIN_SMALL, MAIN):
-        add(f"{folder}/smallbackground.JPG", window(1024, 600))
+    for folder, ext in ((MAIN_SMALL, "JPG"), (MAIN, "jpg")):
+        add(f"{folder}/smallbackground.{ext}", window(1024, 600))
         add(f"{folder}/smalldirpanel.jpg", panel(280, 522))
         add(f"{folder}/smallqtpanel.jpg", panel(1010, 522))
 
@@ -468,6 +472,18 @@ def render(rel, drawing, scratch):
         return
     png = os.path.join(scratch, "picture.png")
     subprocess.run(["rsvg-convert", "-f", "png", "-o", png, src], check=True)
+    matte = re.search(r'<rect id="matte"[^>]*fill="([^"]+)"/>', drawing)
+    if out.endswith(".gif") and matte:
+        # Alpha of the drawing alone, cut at one half: the GIF's transparent pixels.
+        bare = os.path.join(scratch, "bare.svg")
+        with open(bare, "w", encoding="utf-8") as f:
+            f.write(drawing.replace(matte.group(0), ""))
+        alpha = os.path.join(scratch, "alpha.png")
+        subprocess.run(["rsvg-convert", "-f", "png", "-o", alpha, bare], check=True)
+        subprocess.run(["convert", png, "-alpha", "off", "(", alpha, "-alpha", "extract", "-threshold", "50%",
+                        ")", "-compose", "CopyOpacity", "-composite", "+dither", "-colors", "255",
+                        "-strip", out], check=True)
+        return
     fmt = "BMP3:" if out.lower().endswith(".bmp") else ""
     subprocess.run(["convert", png] + convert_args(out) + ["-strip", fmt + out], check=True)
 
