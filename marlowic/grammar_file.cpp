@@ -32,12 +32,15 @@ int vcInitGrammarIdx(const char* path, char* out, int capacity) {
   if (out == nullptr || capacity <= 0) return -1;
   std::string bytes;
   if (!pellacor::readWholeFile(path, &bytes)) return -1;
-  // A file longer than the buffer is cut, never overflowed.
-  size_t n = std::min(bytes.size(), static_cast<size_t>(capacity - 1));
-  marlowic::scrambleDocument(bytes.data(), n);
-  std::memcpy(out, bytes.data(), n);
-  out[n] = '\0';
-  return static_cast<int>(n);
+  // A document that does not fit is no document: a cut copy, marked and saved, would lose its tail.
+  if (bytes.size() > static_cast<size_t>(capacity - 1)) {
+    out[0] = '\0';
+    return -1;
+  }
+  marlowic::scrambleDocument(bytes.data(), bytes.size());
+  std::memcpy(out, bytes.data(), bytes.size());
+  out[bytes.size()] = '\0';
+  return static_cast<int>(bytes.size());
 }
 
 int vcInitGrammarIdxEx(const char* path, const char* text) {

@@ -10,8 +10,9 @@ extern "C" {
 #define VC_API __attribute__((visibility("default")))
 #endif
 
-/* Unscrambles a file into out (at most capacity bytes, terminator included; a longer file is cut).
- * Returns the number of plain bytes placed, or -1 when the file cannot be opened. */
+/* Unscrambles a file into out (at most capacity bytes, terminator included).
+ * Returns the number of plain bytes placed, or -1 (and an empty string) when the file cannot be
+ * opened or does not fit. */
 VC_API int vcInitGrammarIdx(const char* path, char* out, int capacity);
 /* Scrambles text into a new file; 1, or -1 when the file cannot be written. */
 VC_API int vcInitGrammarIdxEx(const char* path, const char* text);

@@ -67,12 +67,18 @@ TEST_F(GrammarFile, EmptyMissingAndTooLong) {
   EXPECT_STREQ(keep, "keep");
   EXPECT_EQ(vcInitGrammarIdxEx(file("no/such/dir.htm").c_str(), "x"), -1);
 
-  // A file longer than the buffer is cut to fit, terminator included.
-  vcInitGrammarIdxEx(file("long").c_str(), std::string(100, 'z').c_str());
-  char small[11];
+  // Capacity counts the terminator: 10 bytes fit in 11; 11 bytes do not fit and give -1 and an
+  // empty string, with nothing written past the buffer.
+  vcInitGrammarIdxEx(file("fits").c_str(), std::string(10, 'z').c_str());
+  vcInitGrammarIdxEx(file("long").c_str(), std::string(11, 'z').c_str());
+  char small[12];
   std::memset(small, 'q', sizeof small);
-  EXPECT_EQ(vcInitGrammarIdx(file("long").c_str(), small, sizeof small), 10);
+  EXPECT_EQ(vcInitGrammarIdx(file("fits").c_str(), small, 11), 10);
   EXPECT_EQ(std::string(small), std::string(10, 'z'));
+  std::memset(small, 'q', sizeof small);
+  EXPECT_EQ(vcInitGrammarIdx(file("long").c_str(), small, 11), -1);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(small[11], 'q');
 }
 
 TEST_F(GrammarFile, ReplacingAMarkedCopyLeavesNoTemporary) {
