@@ -1,6 +1,7 @@
 #include "qtlib/record.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -52,6 +53,23 @@ bool readRecord(int h, int n, ChoiceQtRecord* out) {
   if (lib->scrambled) scrambleAt(&r, kRecordSize, offset);
   *out = r;
   return true;
+}
+
+std::vector<ChoiceQtRecord> readAllRecords(int h) {
+  std::vector<ChoiceQtRecord> all(static_cast<size_t>(recordCount(h)));
+  ChoiceQtFile* lib = library(h);
+  if (lib == nullptr || all.empty()) return all;
+  const size_t bytes = all.size() * kRecordSize;
+  auto* p = reinterpret_cast<char*>(all.data());
+  size_t got = 0;
+  while (got < bytes) {
+    ssize_t r = pread(fileno(lib->stream), p + got, bytes - got, static_cast<off_t>(got));
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  all.resize(got / kRecordSize);
+  if (lib->scrambled) scrambleAt(all.data(), all.size() * kRecordSize, 0);
+  return all;
 }
 
 bool writeRecord(int h, int n, const ChoiceQtRecord& r) {
