@@ -137,7 +137,7 @@ function vowelCode(p, next, word, isLast) {
     case 'EY': return 'ei';
     case 'IH': return 'i';
     case 'IY': return s === 0 || (isLast && s === 2) ? 'i' : 'i:';
-    case 'OW': return '2u';
+    case 'OW': return s === 0 && !isLast ? '2' : '2u';
     case 'OY': return '0i';
     case 'UH': return 'u';
     case 'UW': return 'u:';
@@ -166,10 +166,10 @@ function phonetic(word, phones) {
         i++;
       } else if (next === 'R' && base(p) === 'AA') {
         code = '0'; // borrow, sorry
-      } else if (base(p) === 'ER' && nextIsVowel) {
-        code += 'r';
       }
       units.push({ vowel: true, code, stress: stress(p) });
+      // An R-coloured vowel before another vowel lends its R to the next syllable (generation).
+      if (base(p) === 'ER' && nextIsVowel) units.push({ vowel: false, code: 'r', phone: 'R' });
     } else {
       let code = CONSONANTS[p];
       if (code === undefined) throw new Error(`unknown phone ${p}`);
@@ -247,28 +247,28 @@ for (const [, simp, pinyin, english, variantOf] of cedict) {
       g = g.replace(/\b(sb|sth|sb's|oneself|one's|sb\.|sth\.)\b/g, ' ').replace(/\s+/g, ' ').trim();
       g = g.replace(/^(to be|to|a|an|the|be) /, '').trim();
       if (name) g = g.split(',')[0].trim();
-      let weak = false;
+      // Which English words this gloss gives a sense to: [word, extra cost, weak].
+      const targets = [];
       const word = /^[a-z]+(-[a-z]+)?$/;
-      if (!word.test(g) && phrases.has(g)) {
-        // a phrase of its own, such as "give up"
-      } else if (!word.test(g)) {
-        // "belong to" -> belong; "Western opera" -> opera: only for words without a better sense.
-        const parts = g.split(' ');
-        if (parts.length === 2 && PARTICLES.has(parts[1]) && word.test(parts[0])) g = parts[0];
-        else if (parts.length === 2 && word.test(parts[1]) && usedPos(parts[0]).includes('a') && !isVerb) g = parts[1];
-        else return;
-        weak = true;
-      }
-      if (!wordnetPos.has(g) && plurals.has(g)) { g = plurals.get(g); weak = true; }
-      let score = 10 - cost + chineseFreq - 0.6 * senseIndex - 0.3 * pieceIndex - 0.15 * senses.length;
+      const parts = g.split(' ');
+      const particleAfter = parts.length === 2 && PARTICLES.has(parts[1]) && word.test(parts[0]);
+      if (word.test(g)) targets.push([g, 0, false]);
+      else if (phrases.has(g)) targets.push([g, 0, false]); // a phrase of its own: give up
+      if (particleAfter) targets.push([parts[0], 0.5, false]); // "to be familiar with", "to belong to"
+      else if (parts.length === 2 && word.test(parts[1]) && usedPos(parts[0]).includes('a') && !isVerb)
+        targets.push([parts[1], 0, true]); // "Western opera": fills only an empty slot
       const tag = jb?.tag ?? '';
-      if (!FUNCTION_WORDS.has(g) && (tag === 'd' || tag === 'c' || tag === 'p' || tag === 'u' || tag === 'y')) score -= 1.5;
-      if (simp.length === 4 && (tag === 'i' || tag === 'l' || !jb)) score -= 2;
-      if (simp.length > 4) score -= 1.5;
-      if (!jb) score -= 1;
-      if (name) score -= 1;
-      if (simp.length === 1) score -= 0.7; // a two-character word is the clearer meaning
-      addCandidate(g, { zh: simp, score, verb: isVerb, tag, single: simp.length === 1, weak });
+      for (let [target, extra, weak] of targets) {
+        if (!wordnetPos.has(target) && plurals.has(target)) { target = plurals.get(target); weak = true; }
+        let score = 10 - cost - extra + chineseFreq - 0.6 * senseIndex - 0.3 * pieceIndex - 0.15 * senses.length;
+        if (!FUNCTION_WORDS.has(target) && ['d', 'c', 'p', 'u', 'y'].includes(tag)) score -= 1.5;
+        if (simp.length === 4 && (tag === 'i' || tag === 'l' || !jb)) score -= 2;
+        if (simp.length > 4) score -= 1.5;
+        if (!jb) score -= 1;
+        if (name) score -= 1;
+        if (simp.length === 1) score -= 0.7; // a two-character word is the clearer meaning
+        addCandidate(target, { zh: simp, score, verb: isVerb, tag, single: simp.length === 1, weak });
+      }
     });
   });
 }
@@ -381,50 +381,70 @@ function ingForm(w) {
   return w + 'ing';
 }
 
+// Hand-made forms: form -> [part of speech, what the form is].
 const HAND_FORMS = {
-  be: ['am', 'is', 'are', 'was', 'were', 'been', 'being'],
-  have: ['has', 'had', 'having'],
-  do: ['does', 'did', 'done', 'doing'],
-  lie: ['lies', 'lay', 'lain', 'lied', 'lying'],
-  hang: ['hangs', 'hung', 'hanged', 'hanging'],
-  bet: ['bets', 'betting'],
-  fit: ['fits', 'fitted', 'fitting'],
-  far: ['farther', 'farthest', 'further', 'furthest'],
-  can: [], may: [], must: [], shall: [], will: [], should: [], would: [], could: [], might: [],
+  be: { am: ['v', '第一人称单数现在式'], is: ['v', '第三人称单数现在式'], are: ['v', '复数现在式'], was: ['v', '过去式'],
+    were: ['v', '过去式'], been: ['v', '过去分词'], being: ['v', '现在分词'] },
+  have: { has: ['v', '第三人称单数'], had: ['v', '过去式和过去分词'], having: ['v', '现在分词'] },
+  do: { does: ['v', '第三人称单数'], did: ['v', '过去式'], done: ['v', '过去分词'], doing: ['v', '现在分词'] },
+  lie: { lies: ['v', '第三人称单数'], lay: ['v', '过去式（躺）'], lain: ['v', '过去分词（躺）'], lied: ['v', '过去式和过去分词（说谎）'], lying: ['v', '现在分词'] },
+  hang: { hangs: ['v', '第三人称单数'], hung: ['v', '过去式和过去分词'], hanged: ['v', '过去式和过去分词（绞死）'], hanging: ['v', '现在分词'] },
+  bet: { bets: ['v', '第三人称单数'], betting: ['v', '现在分词'] },
+  fit: { fits: ['v', '第三人称单数'], fitted: ['v', '过去式和过去分词'], fitting: ['v', '现在分词'] },
+  far: { farther: ['a', '比较级'], farthest: ['a', '最高级'], further: ['a', '比较级'], furthest: ['a', '最高级'] },
+  can: {}, may: {}, must: {}, shall: {}, will: {}, should: {}, would: {}, could: {}, might: {},
 };
 
-function formsOf(w) {
-  if (HAND_FORMS[w]) return HAND_FORMS[w];
+// base -> Map(form -> [[pos, kind], ...]) in the order the forms were found.
+function formsWithKinds(w) {
+  const found = new Map();
+  const add = (f, pos, kind) => {
+    if (f === w || f.length > 31 || !/^[a-z'-]+$/.test(f)) return;
+    if (!found.has(f)) found.set(f, []);
+    if (!found.get(f).some(([p, k]) => p === pos && k === kind)) found.get(f).push([pos, kind]);
+  };
+  if (HAND_FORMS[w]) {
+    for (const [f, [pos, kind]] of Object.entries(HAND_FORMS[w])) add(f, pos, kind);
+    return found;
+  }
   const pos = usedPos(w);
-  const forms = [];
   if (pos.includes('n')) {
     const irregular = exceptionForms.n.get(w);
     const men = /man$/.test(w) ? w.slice(0, -3) + 'men' : null; // woman -> women (WordNet's own rule)
-    if (irregular) forms.push(...irregular.filter(attested));
-    else if (men && attested(men) && freq(men) >= freq(sForm(w))) forms.push(men);
-    else if (attested(sForm(w))) forms.push(sForm(w));
+    if (irregular) irregular.filter(attested).forEach((f) => add(f, 'n', '复数'));
+    else if (men && attested(men) && freq(men) >= freq(sForm(w))) add(men, 'n', '复数');
+    else if (attested(sForm(w))) add(sForm(w), 'n', '复数');
   }
   if (pos.includes('v')) {
-    forms.push(sForm(w));
+    add(sForm(w), 'v', '第三人称单数');
     const irregular = irregularVerbs[w];
     const exc = exceptionForms.v.get(w) ?? [];
-    if (irregular) for (const pair of irregular) forms.push(...pair);
-    else if (exc.some((f) => !f.endsWith('ing'))) forms.push(...exc.filter((f) => !f.endsWith('ing')));
-    else forms.push(edForm(w));
-    const ing = exc.find((f) => f.endsWith('ing'));
-    forms.push(ing ?? ingForm(w));
+    if (irregular) {
+      for (const [past, participle] of irregular) {
+        if (past === participle) add(past, 'v', '过去式和过去分词');
+        else { add(past, 'v', '过去式'); add(participle, 'v', '过去分词'); }
+      }
+    } else if (exc.some((f) => !f.endsWith('ing'))) {
+      exc.filter((f) => !f.endsWith('ing')).forEach((f) => add(f, 'v', '过去式和过去分词'));
+    } else {
+      add(edForm(w), 'v', '过去式和过去分词');
+    }
+    add(exc.find((f) => f.endsWith('ing')) ?? ingForm(w), 'v', '现在分词');
   }
   if (pos.includes('a') || pos.includes('r')) {
+    const degree = (f) => (f.endsWith('st') ? '最高级' : '比较级');
     const irregular = [...(exceptionForms.a.get(w) ?? []), ...(exceptionForms.r.get(w) ?? [])];
-    if (irregular.length) forms.push(...irregular.filter(attested));
+    if (irregular.length) irregular.filter(attested).forEach((f) => add(f, pos.includes('a') ? 'a' : 'r', degree(f)));
     else if (pos.includes('a') && (syllableCount(w) === 1 || (syllableCount(w) === 2 && /y$/.test(w)))) {
       const stem = /[^aeiou]y$/.test(w) ? w.slice(0, -1) + 'i' : /e$/.test(w) ? w.slice(0, -1) : doubles(w) ? w + w.slice(-1) : w;
       // A regular comparative that is a word of its own (liver, cutter) is not taken for one.
-      for (const f of [stem + 'er', stem + 'est']) if (attested(f) && !['n', 'v'].some((p) => wordnetPos.get(f)?.has(p))) forms.push(f);
+      for (const f of [stem + 'er', stem + 'est'])
+        if (attested(f) && !['n', 'v'].some((p) => wordnetPos.get(f)?.has(p))) add(f, 'a', degree(f));
     }
   }
-  return [...new Set(forms)].filter((f) => f !== w && f.length <= 31 && /^[a-z'-]+$/.test(f));
+  return found;
 }
+const formsOf = (w) => [...formsWithKinds(w).keys()];
 
 // ---------------------------------------------------------------- headwords
 
@@ -470,12 +490,44 @@ for (const w of words) {
   if (!ph) continue;
   dictionary.push({ w, ph, meaning });
 }
+const lemmas = new Set(dictionary.map((e) => e.w));
+
+// Inflected forms: "went" -> "v. go的过去式". A form that is also a lemma keeps its own meaning
+// after the note when WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
+const formNotes = new Map(); // form -> Map(pos label -> [notes])
+for (const { w } of dictionary) {
+  if (w.includes(' ')) continue;
+  for (const [f, kinds] of formsWithKinds(w)) {
+    if (!formNotes.has(f)) formNotes.set(f, new Map());
+    const byPos = formNotes.get(f);
+    for (const [pos, kind] of kinds) {
+      const label = POS_LABEL[pos];
+      if (!byPos.has(label)) byPos.set(label, []);
+      const notes = byPos.get(label);
+      if (notes.length < 2 && !notes.includes(`${w}的${kind}`)) notes.push(`${w}的${kind}`);
+    }
+  }
+}
+const noteOf = (f) => [...formNotes.get(f)].map(([label, notes]) => `${label} ${notes.join('；')}`).join('\\n');
+const ownUse = (w) => Math.max(0, ...(wordnetPos.get(w)?.values() ?? []));
+for (const e of dictionary) {
+  if (!formNotes.has(e.w)) continue;
+  e.meaning = overrides.has(e.w) || ownUse(e.w) >= 3 ? `${noteOf(e.w)}\\n${e.meaning}` : noteOf(e.w);
+}
+{
+  const known = new Set(dictionary.map((e) => e.w));
+  for (const f of formNotes.keys()) {
+    if (known.has(f) || !cmu.has(f)) continue;
+    const ph = phonetic(f, cmu.get(f));
+    if (ph) dictionary.push({ w: f, ph, meaning: noteOf(f) });
+  }
+}
 const headwords = new Set(dictionary.map((e) => e.w));
 
 // Variants: every headword, most frequent first so that a form shared by two bases folds onto
 // the more common one (vary_word.idx keeps the first entry of a form).
 const variantLines = [];
-for (const w of words) if (headwords.has(w) && !w.includes(' ')) variantLines.push(`${w}\t${formsOf(w).join('|')}`);
+for (const w of words) if (lemmas.has(w) && !w.includes(' ')) variantLines.push(`${w}\t${formsOf(w).join('|')}`);
 
 const header = (what) => `# ${what}\n# Generated by tools/make_word_data.mjs; see data/README.md for sources and licences.\n`;
 const outDir = path.join(repo, 'data/words');
@@ -490,8 +542,6 @@ fs.writeFileSync(path.join(outDir, 'variants.tsv'),
 const withForms = variantLines.filter((l) => !l.endsWith('\t')).length;
 console.log(`${dictionary.length} headwords (${[...headwords].filter((w) => overrides.has(w)).length} hand-written), ` +
   `${variantLines.length} variant lines (${withForms} with forms)`);
-if (process.env.WORD_DEBUG) {
-  const missing = words.filter((w) => !headwords.has(w)).slice(0, 300);
-  console.log(words.length, 'candidates; top missing:', missing.join(' '));
-}
 if (process.env.WORD_SHOW) for (const w of process.env.WORD_SHOW.split(',')) console.log(w, JSON.stringify((candidates.get(w) ?? []).sort((a, b) => b.score - a.score).slice(0, 8).map((c) => [c.zh, +c.score.toFixed(2), c.weak])));
+// Tuning aids: WORD_SHOW=word,word lists ranked candidates; WORD_TOP=n prints the n most frequent entries.
+if (process.env.WORD_TOP) console.log(dictionary.filter((e) => !overrides.has(e.w) && !e.w.includes(' ')).slice(0, Number(process.env.WORD_TOP)).map((e) => `${e.w}=${e.meaning.replace(/\\n/g, ' ')}`).join(' | '));
