@@ -206,3 +206,24 @@ TEST_F(ImportTest, UnopenableFilesFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs kept from fuzzing (and the seeds): each must be read through without harm.
+TEST(ImportFuzzCases, KeptInputsAreReadSafely) {
+  TempDir dir;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(CORVALIS_TEST_DATA) + "/import")) {
+    const std::string path = entry.path().string();
+    char msg[2000];
+    for (int apart = 0; apart < 2; ++apart) EXPECT_GE(vcChoiceQtFile_IsValidQtTxtFile(path.c_str(), msg, sizeof msg, apart), -1);
+    EXPECT_GE(vcChoiceQtFile_ConvertQtAnswerFile(path.c_str(), dir.file("c.txt").c_str(), msg, sizeof msg), -1);
+    int r = vcChoiceQtFile_AddQtTextFile(dir.file("b.imp").c_str(), path.c_str(), 1, "M", dir.file("r.txt").c_str());
+    EXPECT_GE(r, 0) << path;
+    EXPECT_EQ(readBytes(dir.file("b.imp")).size(), static_cast<size_t>(r & 0xffff) * kRecordSize) << path;
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
