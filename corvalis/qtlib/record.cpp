@@ -1,8 +1,10 @@
 #include "qtlib/record.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace corvalis {
@@ -18,11 +20,20 @@ constexpr unsigned char kRecordTable[52] = {
 }  // namespace
 
 void scrambleAt(void* bytes, size_t length, uint64_t offset) {
+  // The table repeated many times over, so whole libraries are XOR-ed in long vectorisable runs.
+  static const auto repeated = [] {
+    std::array<unsigned char, sizeof kRecordTable * 64> r{};
+    for (size_t i = 0; i < r.size(); ++i) r[i] = kRecordTable[i % sizeof kRecordTable];
+    return r;
+  }();
   auto* p = static_cast<unsigned char*>(bytes);
   size_t k = static_cast<size_t>(offset % sizeof kRecordTable);
-  for (size_t i = 0; i < length; ++i) {
-    p[i] ^= kRecordTable[k];
-    if (++k == sizeof kRecordTable) k = 0;
+  while (length > 0) {
+    const size_t run = std::min(length, repeated.size() - sizeof kRecordTable);
+    for (size_t i = 0; i < run; ++i) p[i] ^= repeated[k + i];
+    k = (k + run) % sizeof kRecordTable;
+    p += run;
+    length -= run;
   }
 }
 
@@ -52,6 +63,23 @@ bool readRecord(int h, int n, ChoiceQtRecord* out) {
   if (lib->scrambled) scrambleAt(&r, kRecordSize, offset);
   *out = r;
   return true;
+}
+
+std::vector<ChoiceQtRecord> readAllRecords(int h) {
+  std::vector<ChoiceQtRecord> all(static_cast<size_t>(recordCount(h)));
+  ChoiceQtFile* lib = library(h);
+  if (lib == nullptr || all.empty()) return all;
+  const size_t bytes = all.size() * kRecordSize;
+  auto* p = reinterpret_cast<char*>(all.data());
+  size_t got = 0;
+  while (got < bytes) {
+    ssize_t r = pread(fileno(lib->stream), p + got, bytes - got, static_cast<off_t>(got));
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  all.resize(got / kRecordSize);
+  if (lib->scrambled) scrambleAt(all.data(), all.size() * kRecordSize, 0);
+  return all;
 }
 
 bool writeRecord(int h, int n, const ChoiceQtRecord& r) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace corvalis {
 
@@ -62,6 +63,8 @@ ChoiceQtFile* library(int h);
 int recordCount(int h);
 // Reads question n (whole records only) and unscrambles it. False when it does not exist.
 bool readRecord(int h, int n, ChoiceQtRecord* out);
+// Every whole record of the library, read in one go and unscrambled.
+std::vector<ChoiceQtRecord> readAllRecords(int h);
 // Scrambles a copy for position n and writes it. False when the write fails.
 bool writeRecord(int h, int n, const ChoiceQtRecord& r);
 

@@ -1,0 +1,286 @@
+// Question pages as HTML, and a rendered question turned back into a sentence.
+// The ids and names of the page are parsed back by the practice window: keep them exact.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corvalis2013.h"
+#include "qtlib/record.h"
+#include "qtlib/text_util.h"
+
+namespace corvalis {
+namespace {
+
+// Appends straight into the caller's page buffer and never past its capacity.
+class PageOut {
+ public:
+  PageOut(char* out, int capacity) : out_(out), capacity_(capacity > 0 ? static_cast<size_t>(capacity) : 0) {}
+
+  PageOut& operator<<(std::string_view s) {
+    // One byte always stays free for the terminator.
+    if (overflow_ || s.size() >= capacity_ - length_) {
+      overflow_ = true;
+      return *this;
+    }
+    std::memcpy(out_ + length_, s.data(), s.size());
+    length_ += s.size();
+    return *this;
+  }
+  PageOut& operator<<(int v) { return *this << static_cast<long long>(v); }
+  PageOut& operator<<(long long v) {
+    char digits[24];
+    auto res = std::to_chars(digits, digits + sizeof digits, v);
+    return *this << std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  }
+  PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
+
+  // Terminates the page; false (and an empty string) when it did not fit.
+  bool finish() {
+    if (capacity_ == 0) return false;
+    if (overflow_) {
+      out_[0] = '\0';
+      return false;
+    }
+    out_[length_] = '\0';
+    return true;
+  }
+
+ private:
+  char* out_;
+  size_t capacity_;
+  size_t length_ = 0;
+  bool overflow_ = false;
+};
+
+struct PageOptions {
+  bool shuffleChoices;
+  bool deleteIcon;
+  bool digestIcon;
+  bool grammarIcon;
+  bool modifyIcon;
+  const int32_t* recorded;
+};
+
+struct Texts {
+  std::string titleGrammar = gbk("<title>Korvane英语语法练习</title>\r\n");
+  std::string showAnswer = gbk("<img title='看答案' id = \"ShowAnswer");
+  std::string grammarLink = gbk("<img title='本题相应语法知识' id = \"GrmLnk");
+  std::string digest = gbk("<img title='摘录题目' id = \"Digest");
+  std::string remove = gbk("<img title='删除本题' id = \"Delete");
+  std::string modify = gbk("<img title='编辑本题，如添加解析等' id = \"Modify");
+  std::string sentence = gbk("<img title='摘录题目句子到《Miravel》软件' id = \"ToSenthra");
+};
+
+const Texts& texts() {
+  static const Texts t;
+  return t;
+}
+
+constexpr std::string_view kIconStyle = "\" style= \"cursor:hand\" border=\"0\" src=\"";
+
+void twoDigits(PageOut& out, int v, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, v);
+  out << std::string_view(buf);
+}
+
+void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const PageOptions& o) {
+  const Texts& t = texts();
+  const int rows = usedChoices(r);
+  int32_t perm[kMaxChoices];
+  for (int k = 0; k < rows; ++k) perm[k] = k;
+  if (o.shuffleChoices) vcRandomIntArray(perm, rows);
+  long long ap = r.answer;  // an answer outside the rows keeps its own position
+  for (int k = 0; k < rows; ++k)
+    if (perm[k] == r.answer) ap = k;
+  const char al = static_cast<char>('A' + ap);
+  const bool answered = o.recorded != nullptr && o.recorded[f] > 0;
+  const int32_t chosen = answered ? o.recorded[f] : 0;
+
+  out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << d << "' name='" << f
+      << "-1000' style='cursor:hand'>\r\n";
+  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << f << "\">" << d << ". "
+      << std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)) << "</a><br>\r\n";
+  out << "<table border='0'  id=\"table" << d << "\">\r\n";
+  for (int p = 0; p < rows; ++p) {
+    const char letter = static_cast<char>('A' + p);
+    out << "<tr>\r\n";
+    if (p > 0) {
+      out << "<td width=16> </td>\r\n";
+    } else if (!answered) {
+      out << "<td width=16><img border='0' width='15' height='15'  src= '' id='RW" << f
+          << "' style='visibility:hidden'> </td>\r\n";
+    } else {
+      out << "<td width=16><img border='0' width='15' height='15'  src= '"
+          << (chosen == r.answer + 1 ? "blackright.bmp" : "blackwrong.bmp") << "' id='RW" << f << "' > </td>\r\n";
+    }
+    out << "<td width=30 align=center style=\"color: #000; margin: 0\"><input type=radio name=radio" << d
+        << " value=" << letter << "></td>\r\n";
+    if (!answered) {
+      out << "<td id=\"Choice";
+    } else if (p == r.answer) {
+      out << "<td class = 'green' id=\"Choice";
+    } else if (chosen == p + 1) {
+      out << "<td class = 'red' id=\"Choice";
+    } else {
+      out << "<td class ='gray' id=\"Choice";
+    }
+    out << d << "-" << p << "\">" << letter << ") " << std::string_view(r.choices[perm[p]], strnlen(r.choices[perm[p]], kChoiceSlot - 1))
+        << "</td>\r\n";
+    out << "</tr>\r\n";
+  }
+  out << "<tr>\r\n<td width=10> </td>\r\n<td width=30></td>\r\n<td>";
+  out << t.showAnswer << f << "-" << d << kIconStyle << "showanswer.gif\" width=\"16\" height=\"16\">&nbsp;";
+  const int grammar = static_cast<int>(static_cast<uint32_t>(r.grammarCode) & ~kTypicalBit);
+  if (o.grammarIcon && grammar != 0) {
+    out << t.grammarLink << f << "_";
+    twoDigits(out, grammar / 1000, 2);
+    out << "-";
+    twoDigits(out, grammar % 1000, 3);
+    out << kIconStyle << "grammarpoint.gif\" width=\"14\" height=\"15\">&nbsp;\r\n";
+  }
+  if (o.digestIcon)
+    out << t.digest << f << "-" << d << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
+  if (o.deleteIcon) out << t.remove << f << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
+  if (o.modifyIcon) out << t.modify << f << "-" << d << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
+  out << t.sentence << f << "-" << d << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
+  out << "</td>\r\n<tr>\r\n<td width=10> </td>\r\n<td width=30> </td>\r\n<td>";
+  out << "<a id = \"answ" << d << "\" name = \"" << al << "-" << f << "\" style=\"color:#ff0000\"></a>";
+  out << "</td>\r\n</tr>\r\n</table>\r\n";
+}
+
+int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bodyFlag, const int32_t* list,
+             bool shuffleQts, const PageOptions& o) {
+  PageOut page(out, capacity);
+  if (library(h) == nullptr) {
+    page.finish();
+    return -1;
+  }
+  std::vector<int32_t> order;
+  if (list != nullptr) {
+    if (list[0] > 0) order.assign(list + 1, list + 1 + list[0]);
+  } else {
+    order.resize(static_cast<size_t>(recordCount(h)));
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  }
+  if (shuffleQts) vcRandomIntArray(order.data(), static_cast<int>(order.size()));
+
+  page << "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
+       << (productMode() == 5 ? std::string_view(texts().titleGrammar) : "<title>Quenmoor</title>\r\n")
+       << "</head>\r\n" << (bodyFlag != nullptr ? "<body >\r\n" : "<body '>\r\n");
+  PageOptions opts = o;
+  opts.shuffleChoices = shuffleChoices;
+  // A number outside the library gets no block at all (never the record read before it), so the
+  // display numbers stay the positions of the blocks actually on the page.
+  // A long page reads the library in one go; a short one reads just its questions.
+  const int count = recordCount(h);
+  std::vector<ChoiceQtRecord> all;
+  if (order.size() * 8 >= static_cast<size_t>(count)) all = readAllRecords(h);
+  int blocks = 0;
+  ChoiceQtRecord one;
+  for (int32_t f : order) {
+    const ChoiceQtRecord* r = nullptr;
+    if (!all.empty()) {
+      if (f >= 0 && static_cast<size_t>(f) < all.size()) r = &all[static_cast<size_t>(f)];
+    } else if (readRecord(h, f, &one)) {
+      r = &one;
+    }
+    if (r == nullptr) continue;
+    renderBlock(page, *r, ++blocks, f, opts);
+  }
+  page << "</body>\r\n</html>\r\n";
+  return page.finish() ? blocks : -1;
+}
+
+// Every run of two or more "_" becomes exactly seven, with a space on each side.
+std::string normaliseBlanks(std::string_view s) {
+  std::string out;
+  for (size_t i = 0; i < s.size();) {
+    if (isGbkLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      out.append(s.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    size_t run = 0;
+    while (i + run < s.size() && s[i + run] == '_') ++run;
+    if (run < 2) {
+      out += s[i++];
+      continue;
+    }
+    if (i > 0 && s[i - 1] != ' ') out += ' ';
+    out += "_______";
+    i += run;
+    if (i >= s.size() || s[i] != ' ') out += ' ';
+  }
+  return out;
+}
+
+std::string_view afterFirst(std::string_view s, char c) {
+  size_t at = s.find(c);
+  return at == std::string_view::npos ? s : s.substr(at + 1);
+}
+
+std::string_view trimSpacesRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+bool fillBlank(std::string& s, size_t from, std::string_view text, size_t* next) {
+  size_t at = s.find("_______", from);
+  if (at == std::string::npos) return false;
+  std::string filled = "[" + std::string(text) + "]";
+  s.replace(at, 7, filled);
+  *next = at + filled.size();
+  return true;
+}
+
+}  // namespace
+}  // namespace corvalis
+
+using namespace corvalis;
+
+extern "C" {
+
+int vcChoiceQtFile_MakeHtmlInMemEx(int h, char* out, int shuffleChoices, int, const char* bodyFlag,
+                                   const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
+                                   int grammarIcon, int modifyIcon, const int32_t* recorded, int outCapacity) {
+  PageOptions o{false, deleteIcon != 0, digestIcon != 0, grammarIcon != 0, modifyIcon != 0, recorded};
+  return makePage(h, out, outCapacity, shuffleChoices != 0, bodyFlag, list, shuffleQts != 0, o);
+}
+
+int vcChoiceQtFile_MakeHtmlInMem(int h, char* out, int shuffleChoices, int, const char* bodyFlag,
+                                 const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
+                                 int modifyIcon, const int32_t* recorded, int outCapacity) {
+  // This older entry takes its shuffle flags as single bytes.
+  PageOptions o{false, deleteIcon != 0, digestIcon != 0, true, modifyIcon != 0, recorded};
+  return makePage(h, out, outCapacity, static_cast<char>(shuffleChoices) != 0, bodyFlag, list,
+                  static_cast<char>(shuffleQts) != 0, o);
+}
+
+int vcGenChoiceQtSentence(const char* stemText, const char* choiceText, char* out, int, int outCapacity) {
+  if (stemText == nullptr || choiceText == nullptr) {
+    copyOut("", out, outCapacity);
+    return -1;
+  }
+  std::string normal = normaliseBlanks(stemText);
+  std::string result(trimSpacesRight(trimLeft(afterFirst(normal, '.'))));
+  if (result.find("__") != std::string::npos) {
+    std::string_view choice = trimSpacesRight(trimLeft(afterFirst(choiceText, ')')));
+    std::string_view first = choice, second;
+    size_t comma = choice.find(',');
+    bool two = comma != std::string_view::npos;
+    if (two) {
+      first = choice.substr(0, comma);
+      second = trimLeft(choice.substr(comma + 1));
+    }
+    size_t next = 0;
+    if (fillBlank(result, 0, first, &next) && two) fillBlank(result, next, second, &next);
+  }
+  return copyOut(result, out, outCapacity);
+}
+
+}  // extern "C"
