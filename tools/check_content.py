@@ -283,10 +283,11 @@ def parse_guide(path, problems):
         title, _, gid = line[8:].partition("|")
         if "|" in line and not ID_RE.match(gid):
             problems.add(where, f"grammar id {gid!r} is not CC-PPP")
+            gid = ""
         if not title:
             problems.add(where, "empty title")
         entries.append({"kind": kind, "level": int(level_digits), "title": title,
-                        "id": gid if "|" in line else None, "line": number})
+                        "id": gid or None, "line": number})
     return entries
 
 
@@ -314,7 +315,7 @@ def check_guide_tree(path, entries, problems):
         if n > 1:
             problems.add(str(path), f"grammar id {gid} appears {n} times")
     for e in entries:
-        if e["id"] and e["id"][:2] != "00":
+        if e["id"] and ID_RE.match(e["id"]):
             chapter = chapter_of(entries, e)
             if chapter is None or not chapter["title"].startswith(f"第{int(e['id'][:2])}章"):
                 problems.add(f"{path}:{e['line']}", "grammar id's chapter differs from its chapter line")
