@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth fonts-noto-cjk imagemagick
   # word data sources
   wordnet-base
+  # content checks; checking the shipped pages; drawing the skin pictures again (tools/make_skins.py)
+  python3 librsvg2-bin
 )
 # Node.js comes with npm from Debian unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

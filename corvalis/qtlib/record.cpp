@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace corvalis {
@@ -19,11 +20,20 @@ constexpr unsigned char kRecordTable[52] = {
 }  // namespace
 
 void scrambleAt(void* bytes, size_t length, uint64_t offset) {
+  // The table repeated many times over, so whole libraries are XOR-ed in long vectorisable runs.
+  static const auto repeated = [] {
+    std::array<unsigned char, sizeof kRecordTable * 64> r{};
+    for (size_t i = 0; i < r.size(); ++i) r[i] = kRecordTable[i % sizeof kRecordTable];
+    return r;
+  }();
   auto* p = static_cast<unsigned char*>(bytes);
   size_t k = static_cast<size_t>(offset % sizeof kRecordTable);
-  for (size_t i = 0; i < length; ++i) {
-    p[i] ^= kRecordTable[k];
-    if (++k == sizeof kRecordTable) k = 0;
+  while (length > 0) {
+    const size_t run = std::min(length, repeated.size() - sizeof kRecordTable);
+    for (size_t i = 0; i < run; ++i) p[i] ^= repeated[k + i];
+    k = (k + run) % sizeof kRecordTable;
+    p += run;
+    length -= run;
   }
 }
 

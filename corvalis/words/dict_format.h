@@ -3,13 +3,35 @@
 //   data  (.lib): every byte XOR kDictTextTable[p % 26] at file offset p
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 namespace corvalis {
 
 constexpr int kDictRecordSize = 96;
-constexpr int kDictHeadwordSize = 64;
+constexpr int kDictHeadwordSize = 64;   // plain, zero-terminated: 63 bytes of text at most
+constexpr int kDictTextOffset = 64;     // 32-bit offset of the entry in the data file
+constexpr int kDictPart0Length = 68;    // 32-bit length of part 0: "[phonetic]" CR LF meaning
+constexpr int kDictPart1Length = 72;    // 16-bit
+constexpr int kDictGrade = 74;          // 16-bit word grade, 0 stands for 21
+constexpr int kDictPartLengths2to6 = 76;  // 16-bit lengths of parts 2..6, each followed by 2 unused bytes
+constexpr int kDictTextBufferSize = 6000; // an entry's part 0 must fit with its terminator
+
+// Headword order of the index: bytes compared unsigned with ASCII letters folded to lower case,
+// at most 63 bytes (a headword's longest text). The reader's search and the writer's sort share it.
+inline int dictCompareHeadwords(const char* a, size_t aLen, const char* b, size_t bLen) {
+  size_t n = std::min({aLen, bLen, static_cast<size_t>(kDictHeadwordSize - 1)});
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
+    if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  aLen = std::min(aLen, static_cast<size_t>(kDictHeadwordSize - 1));
+  bLen = std::min(bLen, static_cast<size_t>(kDictHeadwordSize - 1));
+  return aLen == bLen ? 0 : (aLen < bLen ? -1 : 1);
+}
 
 // Fixed for good: the shipped dictionary is made with exactly these bytes.
 inline constexpr unsigned char kDictIndexTable[26] = {0x3b, 0x8e, 0x51, 0xc4, 0x17, 0xaa, 0x6d, 0xf2, 0x29,

@@ -1,0 +1,38 @@
+// The word-variant table "vary_word.idx" that folds inflected forms onto their base word.
+//   64-byte entries, no header: bytes 0..31 the form, bytes 32..63 its base, each zero-terminated.
+//   Every byte of the file is XOR-ed with the record scramble table by its absolute offset.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace corvalis {
+
+constexpr int kVariantEntrySize = 64;
+constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
+
+// Hash for looking strings up by string_view without building a std::string.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class VariantTable {
+ public:
+  // Loads a variant file; a missing or unreadable file gives an empty table. A trailing piece
+  // shorter than an entry is ignored. When a form occurs twice its first entry counts.
+  static VariantTable load(const char* gbkPath);
+
+  bool empty() const { return bases_.empty(); }
+  size_t size() const { return bases_.size(); }
+  // The base of a form, or null when the form is not in the table.
+  const std::string* baseOf(std::string_view form) const;
+
+ private:
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> bases_;
+};
+
+}  // namespace corvalis
