@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "launch.h"
 #include "shell/html_view.h"
 #include "shell/skin.h"
 
@@ -47,6 +48,15 @@ class MainForm : public QWidget {
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
 
+  // Practice launching (app/practice/forms/main_form_practice.cpp).
+  Q_INVOKABLE void btChapterPractice_click() { ToPractice(false); }
+  Q_INVOKABLE void btChapterTest_click() { ToPractice(true); }
+  Q_INVOKABLE void btOverallTest_click();
+  Q_INVOKABLE void ToPractice(bool bTestMode);
+  Q_INVOKABLE void QtFormUnloaded();
+  Q_INVOKABLE void IfShowDoneQts(bool bShow) { showDoneQts_ = bShow; }
+  Q_INVOKABLE void ShowChoiceQtForm(bool bFlag);
+
  signals:
   void startPageLoaded();
   void mainViewShown();
@@ -79,6 +89,9 @@ class MainForm : public QWidget {
   static void shrinkPanelScaled(QWidget* panel, int dy);
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
   void markMainViewEntered();
+  // The catalogue's selected node as a launch target; false (after telling the learner) when none.
+  virtual bool practiceTarget(bool testMode, practice::LaunchTarget* target);
+  void showSwitchLinks(bool show);
   QWidget* practiceWindow() const;
 
   int mode_;
@@ -95,6 +108,7 @@ class MainForm : public QWidget {
   bool mainViewEntered_ = false;
   bool smallScreen_ = false;
   bool bookSelected_ = false;  // a user book is selected in the catalogue
+  bool showDoneQts_ = false;   // the selection dialog's "ckShowDoneQts" of the last launch
 };
 
 }  // namespace pellacor

@@ -2,38 +2,35 @@
 
 #include <string>
 
-#include "corvalis2013.h"
-#include "gbk.h"
-
-// Functions of the interface that are still being built: bound weakly, so a missing one
-// reads as a failure instead of breaking the link.
-#pragma weak vcChoiceQtFile_ExportToTxtFile
+#include "shell/gbk_text.h"
+#include "shell/library_binding.h"
 
 namespace pellacor::practice {
 namespace {
 
 // Text for the C interface; nullopt when GBK cannot express it.
-std::optional<std::string> gbk(const QString& s) { return utf8ToGbk(s.toStdString()); }
-
-QString fromGbk(const char* bytes) {
-  auto utf8 = gbkToUtf8(bytes);
-  return utf8 ? QString::fromStdString(*utf8) : QString::fromLatin1(bytes);
+std::optional<std::string> gbk(const QString& s) {
+  auto bytes = toGbk(s);
+  return bytes ? std::optional<std::string>(bytes->toStdString()) : std::nullopt;
 }
+
+// Every call goes through the binding by name; a missing function reads as a failure.
+#define CV(missing, name, ...) VC_CALL(Corvalis, missing, name, __VA_ARGS__)
 
 }  // namespace
 
 int CorvalisEngine::open(const QString& path, bool scrambled) {
   auto p = gbk(path);
-  return p ? vcChoiceQtFile_Open(p->c_str(), "r+b", scrambled ? 1 : 0) : -1;
+  return p ? CV(-1, vcChoiceQtFile_Open, p->c_str(), "r+b", scrambled ? 1 : 0) : -1;
 }
 
-void CorvalisEngine::close(int h) { vcChoiceQtFile_Close(h); }
+void CorvalisEngine::close(int h) { CV(-1, vcChoiceQtFile_Close, h); }
 
-int CorvalisEngine::recordCount(int h) { return vcChoiceQtFile_GetRecordNum(h); }
+int CorvalisEngine::recordCount(int h) { return CV(-1, vcChoiceQtFile_GetRecordNum, h); }
 
 std::vector<int32_t> CorvalisEngine::answers(int h, int count) {
   std::vector<int32_t> a(static_cast<size_t>(count > 0 ? count : 0) + 1, 0);  // one spare element
-  vcChoiceQtFile_GetAnswers(h, a.data());
+  CV(-1, vcChoiceQtFile_GetAnswers, h, a.data());
   a.resize(static_cast<size_t>(count > 0 ? count : 0));
   return a;
 }
@@ -42,7 +39,7 @@ int CorvalisEngine::choseQts(const QString& idxPath, const std::vector<int32_t>&
                              int classMax, const std::vector<int32_t>* book, std::vector<int32_t>* out) {
   auto p = gbk(idxPath);
   if (!p) return -1;
-  int entries = vcGetFileLength(p->c_str());
+  int entries = CV(-1, vcGetFileLength, p->c_str());
   if (entries < 0) return -1;
   entries = entries / 12 + 1;
   std::vector<int32_t> list;
@@ -52,80 +49,79 @@ int CorvalisEngine::choseQts(const QString& idxPath, const std::vector<int32_t>&
     list.insert(list.end(), book->begin(), book->end());
   }
   out->assign(static_cast<size_t>(entries), 0);
-  int n = vcChoseQts(p->c_str(), 0, -1, -1, static_cast<int>(grammarCodes.size()),
+  int n = CV(-1, vcChoseQts, p->c_str(), 0, -1, -1, static_cast<int>(grammarCodes.size()),
                      grammarCodes.empty() ? nullptr : grammarCodes.data(), 0, classMin, classMax,
                      book ? list.data() : nullptr, out->data());
   out->resize(static_cast<size_t>(n > 0 ? n : 0));
   return n;
 }
 
-void CorvalisEngine::shuffle(std::vector<int32_t>& a) { vcRandomIntArray(a.data(), static_cast<int>(a.size())); }
+void CorvalisEngine::shuffle(std::vector<int32_t>& a) { CV(-1, vcRandomIntArray, a.data(), static_cast<int>(a.size())); }
 
 int CorvalisEngine::renderPage(int h, char* out, int capacity, const int32_t* list, const PageIcons& icons,
                                const int32_t* recorded) {
-  return vcChoiceQtFile_MakeHtmlInMemEx(h, out, 0, 0, "1.gif", list, 0, icons.remove ? -1 : 0,
+  return CV(-1, vcChoiceQtFile_MakeHtmlInMemEx, h, out, 0, 0, "1.gif", list, 0, icons.remove ? -1 : 0,
                                         icons.digest ? -1 : 0, icons.grammar ? -1 : 0, icons.modify ? -1 : 0,
                                         recorded, capacity);
 }
 
 int CorvalisEngine::renderRedoPage(int h, char* out, int capacity, const int32_t* list, bool removeIcons) {
-  return vcChoiceQtFile_MakeHtmlInMem(h, out, 0, 0, "1.gif", list, 0, removeIcons ? -1 : 0, 0, 0, nullptr,
+  return CV(-1, vcChoiceQtFile_MakeHtmlInMem, h, out, 0, 0, "1.gif", list, 0, removeIcons ? -1 : 0, 0, 0, nullptr,
                                       capacity);
 }
 
 int CorvalisEngine::closeAndDeleteQts(int h, const std::vector<int32_t>& ascending) {
-  return vcChoiceQtFile_CloseAndDeleteQts(h, static_cast<int>(ascending.size()), ascending.data());
+  return CV(-1, vcChoiceQtFile_CloseAndDeleteQts, h, static_cast<int>(ascending.size()), ascending.data());
 }
 
 int CorvalisEngine::exportQuestions(int h, const ExportRequest& r, const std::vector<int32_t>& list) {
-  if (!vcChoiceQtFile_ExportToTxtFile) return -1;
   auto p = gbk(r.outputPath);
   if (!p || list.empty()) return -1;
-  return vcChoiceQtFile_ExportToTxtFile(h, p->c_str(), r.answerBelow, r.withComment, r.keepSource, r.startNo,
+  return CV(-1, vcChoiceQtFile_ExportToTxtFile, h, p->c_str(), r.answerBelow, r.withComment, r.keepSource, r.startNo,
                                         list.data(), static_cast<int>(list.size()), r.style.toLatin1().constData());
 }
 
 QString CorvalisEngine::comment(int h, int n) {
   char buf[1024] = {};
-  vcChoiceQtFile_GetComment(h, n, buf, -1);
+  CV(-1, vcChoiceQtFile_GetComment, h, n, buf, -1);
   return fromGbk(buf);
 }
 
 void CorvalisEngine::setComment(int h, int n, const QString& text) {
-  if (auto t = gbk(text)) vcChoiceQtFile_SetComment(h, n, t->c_str());
+  if (auto t = gbk(text)) CV(-1, vcChoiceQtFile_SetComment, h, n, t->c_str());
 }
 
 std::optional<QString> CorvalisEngine::userComment(const QString& path, int n) {
   auto p = gbk(path);
   char buf[1024] = {};
-  if (!p || vcGetUserComment(p->c_str(), n, buf) < 0) return std::nullopt;
+  if (!p || CV(-1, vcGetUserComment, p->c_str(), n, buf) < 0) return std::nullopt;
   return fromGbk(buf);
 }
 
 bool CorvalisEngine::writeUserComment(const QString& path, int n, const QString& text) {
   auto p = gbk(path);
   auto t = gbk(text);
-  return p && t && vcWriteUserComment(p->c_str(), n, t->c_str()) == 1;
+  return p && t && CV(-1, vcWriteUserComment, p->c_str(), n, t->c_str()) == 1;
 }
 
 std::optional<WholeQuestion> CorvalisEngine::wholeQuestion(int h, int n) {
   int32_t answer = 0;
   char stem[1024] = {}, choices[1024] = {}, comment[1024] = {};
-  if (vcChoiceQtFile_GetAWholeQt(h, n, &answer, stem, choices, comment) != 1) return std::nullopt;
+  if (CV(-1, vcChoiceQtFile_GetAWholeQt, h, n, &answer, stem, choices, comment) != 1) return std::nullopt;
   return WholeQuestion{answer, fromGbk(stem), fromGbk(choices), fromGbk(comment)};
 }
 
 int CorvalisEngine::setWholeQuestion(int h, int n, const WholeQuestion& q) {
   auto stem = gbk(q.stem), choices = gbk(q.choices), comment = gbk(q.comment);
   if (!stem || !choices || !comment) return -1;
-  return vcChoiceQtFile_SetAWholeQt(h, n, q.answer, stem->c_str(), choices->c_str(), comment->c_str());
+  return CV(-1, vcChoiceQtFile_SetAWholeQt, h, n, q.answer, stem->c_str(), choices->c_str(), comment->c_str());
 }
 
 QString CorvalisEngine::sentence(const QString& stemText, const QString& choiceText) {
   auto stem = gbk(stemText), choice = gbk(choiceText);
   if (!stem || !choice) return {};
   std::string out(2048, '\0');
-  if (vcGenChoiceQtSentence(stem->c_str(), choice->c_str(), out.data(), 0, static_cast<int>(out.size())) < 0)
+  if (CV(-1, vcGenChoiceQtSentence, stem->c_str(), choice->c_str(), out.data(), 0, static_cast<int>(out.size())) < 0)
     return {};
   return fromGbk(out.c_str());
 }

@@ -338,7 +338,7 @@ TEST_F(SessionTest, LargestQuestionFitsTheBlockBudget) {
                                      std::string(95, 'd'), std::string(95, 'e')},
              4, std::string(508, 'C'), 13, 99999, 1};
   writeLib("lib", {q});
-  vcSetProductMode(6);
+  vcSetProductMode(6);  // the fixtures' own engine renders here
   const int h = vcChoiceQtFile_Open((install + "/lib/lib.dat").toUtf8().constData(), "rb", 1);
   ASSERT_GT(h, 0);
   std::string empty(100000, ' '), one(100000, ' ');
@@ -368,7 +368,7 @@ TEST_F(SessionTest, AnswerSheetHasFiveCellsARow) {
 }
 
 TEST_F(SessionTest, EditingAQuestionMovesTheAnswer) {
-  vcSetProductMode(6);
+  setMode(6);
   writeLib("lib", sampleQuestions(2));
   PracticeSession s(engine, context(6));
   ASSERT_EQ(loadAll(s), 2);

@@ -6,6 +6,7 @@
 
 #include "books.h"
 #include "int_array_file.h"
+#include "launch.h"
 #include "page_events.h"
 #include "progress.h"
 #include "scoring.h"
@@ -262,4 +263,42 @@ TEST(Selection, StatusFilterKeepRules) {
                {3, 1, 2, true},  {3, 0, 2, true},  {3, 2, 2, false}};
   for (const Case& c : cases) EXPECT_EQ(keepByStatus(c.mode, c.t, c.r), c.keep) << c.mode << c.t << c.r;
   EXPECT_EQ(deleteMode(true, true), 3);
+}
+
+TEST(Launch, CaptionsAndArguments) {
+  LaunchTarget cat{LaunchKind::Category, "名词(12)", "", "lib/newdedevir.dat", "lib/dedevir.idx", {3012, 3013}};
+  EXPECT_EQ(practiceCaption(5, cat, false), "专项练习：名词");
+  EXPECT_EQ(practiceCaption(5, cat, true), "专项测验：名词");
+  EXPECT_EQ(practiceCaption(6, cat, true), "测验：名词");
+  EXPECT_EQ(practiceCaption(6, cat, false), "名词");
+  LaunchTarget plain = cat;
+  plain.nodeText = "动词";  // no "(": the whole text
+  EXPECT_EQ(practiceCaption(5, plain, false), "专项练习：动词");
+  LaunchTarget book{LaunchKind::Book, "newdedevir-我的.usd", "/L/userbook_choice/newdedevir-我的.usd", "lib/newdedevir.dat",
+                    "lib/dedevir.idx", {}};
+  EXPECT_EQ(practiceCaption(6, book, true), "专项测验：newdedevir-我的.usd");
+  EXPECT_EQ(selectionContent(book), "newdedevir-我的");
+  LaunchTarget overall{LaunchKind::OverallTest, "", "", "lib/newdedevir.dat", "lib/dedevir.idx", {}};
+  EXPECT_EQ(practiceCaption(5, overall, true), "综合测验");
+  EXPECT_EQ(selectionContent(overall), "测验范围覆盖所有语法知识点");
+  LaunchTarget imp{LaunchKind::Import, "mine.imp", "", "/L/userbook_choice/mine.imp", "x.idx", {}};
+  EXPECT_EQ(practiceCaption(6, imp, false), "用户导入题库");
+
+  QtSelection sel;
+  sel.nMinQtClass = 3;
+  sel.nMaxQtClass = 11;
+  sel.nUserDoneRange = 2;
+  sel.nEnoughQtNum = 20;
+  LoadArguments a = loadArguments(cat, sel, true);
+  EXPECT_EQ(a.grammarIds, (std::vector<int32_t>{3012, 3013}));
+  EXPECT_EQ(a.minQtClass, 3);
+  EXPECT_TRUE(a.random);
+  LoadArguments b = loadArguments(book, sel, false);  // books ignore the class range
+  EXPECT_EQ(b.minQtClass, 0);
+  EXPECT_EQ(b.maxQtClass, 999);
+  EXPECT_EQ(b.userQtLib, book.userQtLib);
+  EXPECT_FALSE(b.random);
+  LoadArguments c = loadArguments(imp, sel, false);
+  EXPECT_EQ(c.userQtLib, "?UserImport");
+  EXPECT_TRUE(c.idxFile.isEmpty());
 }

@@ -15,6 +15,7 @@
 #include "int_array_file.h"
 #include "practice_session.h"
 #include "settings_store.h"
+#include "shell/library_binding.h"
 
 namespace pellacor::practice::testing {
 
@@ -34,14 +35,20 @@ class MemorySettings : public SettingsStore {
 
 class SessionTest : public ::testing::Test {
  protected:
+  // The product mode of the engine the session calls, and of the one the fixtures link.
+  static void setMode(int mode) {
+    vcSetProductMode(mode);
+    VC_CALL(Corvalis, -1, vcSetProductMode, mode);
+  }
   void SetUp() override {
-    vcSetProductMode(5);
+    pellacor::setLibraryDir(PRACTICE_TEST_LIBDIR);
+    setMode(5);
     install = QString::fromStdString(dir_.path()) + "/install";
     learner = QString::fromStdString(dir_.path()) + "/learner.ile";
     QDir().mkpath(install + "/lib");
     QDir().mkpath(learner + "/userbook_choice");
   }
-  void TearDown() override { vcSetProductMode(5); }
+  void TearDown() override { setMode(5); }
 
   SessionContext context(int mode = 5) const { return {mode, install, learner, "dedevir.dat.cmt"}; }
 

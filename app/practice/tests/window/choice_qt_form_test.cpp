@@ -1,0 +1,220 @@
+// The practice window driven like a learner would: pages in a real view, clicks on its elements,
+// the link bar, the score board, and the learner's files read back after closing.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include "fixtures.h"
+#include "forms/choice_qt_form.h"
+#include "forms/practice_dialogs.h"
+#include "int_array_file.h"
+#include "progress.h"
+#include "shell/library_binding.h"
+#include "shell/program_state.h"
+#include "shell/tests/test_support.h"
+
+namespace pellacor {
+namespace {
+
+// Stands in for the main window: counts the call-backs it gets by name.
+class FakeMain : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void QtFormUnloaded() { ++unloaded; }
+  Q_INVOKABLE void AddNewBook(const QString& type, const QString& file, int) { books << type + "|" + file; }
+  Q_INVOKABLE void RefreshUserbookInfo(const QString& type, const QString& file) { refreshed << type + "|" + file; }
+  int unloaded = 0;
+  QStringList books, refreshed;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QTest::qWait(20);
+  return done();
+}
+
+class PracticeWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::clearSettings();
+    ProgramState& s = programState();
+    setProductTables(s, mode_);
+    s.InstallDir = install_.dir();
+    s.SkinDir = install_.path("grammarinterface");
+    s.LearnerDir = install_.path("learner.ile");
+    s.SettingsAppName = QStringLiteral("PracticeTest");
+    s.LaunchOrigin = kFromMainWindow;
+    QDir().mkpath(s.LearnerDir + "/userbook_choice");
+    const QByteArray blank = "<html><head><title>题目</title></head><body></body></html>";
+    install_.writeText("grammarguide/zerovir_grammarqtblank.htm", blank);
+    install_.writeText("localwebpage/wordsqtblank.htm", blank);
+    install_.writeText("alltmpfile/blank.htm", blank);
+    QDir().mkpath(install_.path("lib"));
+    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(),
+                                    corvalis::testing::sampleQuestions(6), true);  // answers A B C D A B
+    std::string idx;
+    for (int i = 0; i < 6; ++i) {
+      int32_t e[3] = {0, 1, 1001};
+      idx.append(reinterpret_cast<const char*>(e), sizeof e);
+    }
+    corvalis::testing::writeBytes(install_.path("lib/dedevir.idx").toStdString(), idx);
+  }
+
+  ChoiceQtForm* openForm() {
+    QString err;
+    if (!loadLibrary(Library::Corvalis, &err)) ADD_FAILURE() << err.toStdString();
+    auto* form = new ChoiceQtForm;
+    form->SetCallingForm(&main_);
+    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), 6);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    return form;
+  }
+
+  // A real mouse-down on a page element, through the page's own event hooks.
+  void pressInPage(ChoiceQtForm* form, const QString& id) {
+    form->quizView()->runScriptAndWait(
+        QStringLiteral("var e=document.getElementById('%1'); e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
+                       " if (e.type==='radio') e.checked=true; 1").arg(id));
+  }
+
+  QString attribute(ChoiceQtForm* form, const QString& id, const QString& attr) {
+    return form->quizView()
+        ->runScriptAndWait(QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
+        .toString();
+  }
+
+  // Answers the next modal dialog with `act` once it is up.
+  template <typename Dialog>
+  void whenDialog(std::function<void(Dialog*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+      if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+        timer->stop();
+        timer->deleteLater();
+        act(d);
+      }
+    });
+    timer->start(50);
+  }
+
+  int mode_ = 5;
+  test::TempInstall install_{5};
+  test::MessageLog log_{false};
+  FakeMain main_;
+};
+
+TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
+  ChoiceQtForm* form = openForm();
+  EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 6 题，标记值范围从 0 到 9"));
+  pressInPage(form, "radio1-A");  // right
+  pressInPage(form, "radio2-C");  // wrong (B is right)
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[1] == 3; }));
+  EXPECT_EQ(form->session().anPageChoice[0], 1);
+
+  // Reveal before submission is refused.
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("交卷以后才能看答案。"));
+
+  QString boardMessage, picture;
+  whenDialog<BoardForm>([&](BoardForm* b) {
+    boardMessage = b->findChild<QLabel*>("lbMsg")->text();
+    picture = b->shownPicture();
+    b->btReturn_Click();
+  });
+  SkinLink* submit = form->links().GetLabel("sub-lbSubmit");
+  ASSERT_NE(submit, nullptr);
+  QTest::mouseClick(submit, Qt::LeftButton);
+  EXPECT_EQ(boardMessage, QStringLiteral("这次一共做了 2 题,其中做对 1 题"));
+  EXPECT_EQ(picture, "imgdog");
+  EXPECT_TRUE(form->session().bSubmited);
+  EXPECT_EQ(form->timeLabel()->text(), QStringLiteral("已交卷"));
+  EXPECT_EQ(attribute(form, "RW0", "src"), "right.bmp");
+  EXPECT_EQ(attribute(form, "RW1", "src"), "wrong.bmp");
+  EXPECT_EQ(attribute(form, "Degree2", "name"), "1-1");
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Comment1').textContent").toString(),
+            QStringLiteral("  解析：Comment 1"));
+  EXPECT_TRUE(form->quizView()->runScriptAndWait("!!document.getElementById('CmtEdit1')").toBool());
+
+  // Revealing an answer after submission, twice.
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return form->session().abAnswerShown[3]; }));
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return log_.texts.last() == QStringLiteral("答案已经显示"); }));
+
+  // Keep only the wrong one, then extract it into the wrong-question book from a second board.
+  form->lbOnlyWrong_click();
+  EXPECT_EQ(form->session().nShownQtNum(), 1);
+  EXPECT_FALSE(form->quizView()->runScriptAndWait("!!document.getElementById('table1')").toBool());
+  EXPECT_EQ(form->BatDigestWrong(), 1);
+  const QString wrongBook = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-错题本.usd");
+  EXPECT_EQ(practice::readIntArrayFile(wrongBook), (std::vector<int32_t>{1}));
+  ASSERT_EQ(main_.books.size(), 1);
+
+  form->close();
+  QTest::qWait(50);
+  EXPECT_EQ(main_.unloaded, 1);
+  EXPECT_FALSE(programState().PracticeOpen);
+  const std::vector<int32_t> progress =
+      practice::readIntArrayFile(programState().LearnerDir + QStringLiteral("/newdedevir.dat.qtag"));
+  ASSERT_EQ(progress.size(), 6u);
+  EXPECT_EQ(progress[0], practice::progressValue(0, 1));
+  EXPECT_EQ(progress[1], practice::progressValue(1, 3));
+}
+
+TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
+  ChoiceQtForm* form = openForm();
+  form->ToTest();
+  EXPECT_EQ(form->timeLabel()->text(), QStringLiteral("00:02:00"));
+  ASSERT_TRUE(waitFor([&] { return form->timeLabel()->text() == QStringLiteral("剩余时间：00:01:59"); }, 3000));
+  EXPECT_EQ(attribute(form, "Degree1", "style").contains("hidden"), true);
+
+  form->answerInView(2);  // B on the first question in view
+  EXPECT_EQ(form->session().anPageChoice[0], 2);
+  EXPECT_TRUE(form->quizView()->runScriptAndWait("document.getElementById('radio1-B').checked").toBool());
+
+  QString boardMessage;
+  whenDialog<BoardForm>([&](BoardForm* b) {
+    boardMessage = b->findChild<QLabel*>("lbMsg")->text();
+    b->accept();
+  });
+  form->lbSubmit_Click();
+  EXPECT_EQ(boardMessage, QStringLiteral("共 6 题, 做对 0 题"));
+  EXPECT_FALSE(form->session().bTestMode);
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
+  ChoiceQtForm* form = openForm();
+  pressInPage(form, "Degree2");  // opens the degree menu for question 1
+  ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+  QApplication::activePopupWidget()->close();
+  form->SetDegreeByMenu(7);
+  EXPECT_EQ(attribute(form, "Degree2", "name"), "1-7");
+  EXPECT_TRUE(attribute(form, "Degree2", "src").endsWith("/grammarinterface/ChoiceQtForm/7.gif"));
+
+  form->batSetDegree(3, 10);
+  EXPECT_EQ(practice::readIntArrayFile(programState().LearnerDir + "/newdedevir.dat.qtag"),
+            (std::vector<int32_t>(6, 3)));
+
+  form->ToZoom(8);
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.body.style.zoom").toString(), "300%");
+
+  // The answer sheet, printed to a PDF when there is no printer.
+  qputenv("PELLACOR_NO_VIEWER", "1");
+  form->lbPrintAnswer_Click();
+  EXPECT_TRUE(QFile::exists(install_.path("alltmpfile/tmpchoiceans.htm")));
+  if (!form->lastPrintFile().isEmpty()) {
+    EXPECT_GT(QFileInfo(form->lastPrintFile()).size(), 0);
+  }
+  form->close();
+}
+
+}  // namespace
+}  // namespace pellacor
+
+#include "choice_qt_form_test.moc"
