@@ -82,6 +82,8 @@ ChoiceQtForm::ChoiceQtForm(QWidget* parent) : QWidget(parent), session_(engine_,
   buildControls();
   SetupWindow(this, false);
   programState().PracticeOpen = true;
+  // Quitting the program with the window open still writes what the learner did.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &ChoiceQtForm::closeOnce);
 }
 
 ChoiceQtForm::~ChoiceQtForm() { closeOnce(); }
@@ -779,7 +781,7 @@ void ChoiceQtForm::ExportQt(bool bAnswerBelow, bool bKeepComment, bool bKeepSour
     showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+  if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
 void ChoiceQtForm::printView(HtmlView* view) {

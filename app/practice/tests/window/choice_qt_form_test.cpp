@@ -25,8 +25,9 @@ class FakeMain : public QWidget {
   Q_INVOKABLE void QtFormUnloaded() { ++unloaded; }
   Q_INVOKABLE void AddNewBook(const QString& type, const QString& file, int) { books << type + "|" + file; }
   Q_INVOKABLE void RefreshUserbookInfo(const QString& type, const QString& file) { refreshed << type + "|" + file; }
+  Q_INVOKABLE void DeleteBook(const QString& book, const QString& lib) { deleted << book + "|" + lib; }
   int unloaded = 0;
-  QStringList books, refreshed;
+  QStringList deleted, books, refreshed;
 };
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -38,6 +39,7 @@ bool waitFor(const std::function<bool()>& done, int ms = 5000) {
 
 class PracticeWindowTest : public ::testing::Test {
  protected:
+  explicit PracticeWindowTest(int mode = 5) : mode_(mode), install_(mode) {}
   void SetUp() override {
     test::clearSettings();
     ProgramState& s = programState();
@@ -48,6 +50,7 @@ class PracticeWindowTest : public ::testing::Test {
     s.SettingsAppName = QStringLiteral("PracticeTest");
     s.LaunchOrigin = kFromMainWindow;
     QDir().mkpath(s.LearnerDir + "/userbook_choice");
+    VC_CALL(Corvalis, -1, vcSetProductMode, mode_);
     const QByteArray blank = "<html><head><title>题目</title></head><body></body></html>";
     install_.writeText("grammarguide/zerovir_grammarqtblank.htm", blank);
     install_.writeText("localwebpage/wordsqtblank.htm", blank);
@@ -101,8 +104,8 @@ class PracticeWindowTest : public ::testing::Test {
     timer->start(50);
   }
 
-  int mode_ = 5;
-  test::TempInstall install_{5};
+  int mode_;
+  test::TempInstall install_;
   test::MessageLog log_{false};
   FakeMain main_;
 };
@@ -112,6 +115,7 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 6 题，标记值范围从 0 到 9"));
   pressInPage(form, "radio1-A");  // right
   pressInPage(form, "radio2-C");  // wrong (B is right)
+  ASSERT_EQ(form->session().nPageQtNum(), 6);
   ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[1] == 3; }));
   EXPECT_EQ(form->session().anPageChoice[0], 1);
 
@@ -212,6 +216,49 @@ TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
     EXPECT_GT(QFileInfo(form->lastPrintFile()).size(), 0);
   }
   form->close();
+}
+
+class VocabularyWindowTest : public PracticeWindowTest {
+ protected:
+  VocabularyWindowTest() : PracticeWindowTest(6) {}
+  void TearDown() override { VC_CALL(Corvalis, -1, vcSetProductMode, 5); }
+};
+
+TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
+  const QString book = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-mine.usd");
+  practice::writeIntArrayFile(book, {4, 2});
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main_);
+  ASSERT_EQ(form->LoadChoiceQuiz(book, "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, 0, 999, 2, 100000, false), 2);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_FALSE(form->links().GetLabel("sub-lbToGrammar")->isVisible());
+
+  // The whole question edited: the answer of question 2 moves from C to D.
+  EXPECT_EQ(form->ModifyCurQt(2, 0, 3, "A new stem", "w|x|y|z", "why"), 1);
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem2').textContent").toString(), "1. A new stem");
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Choice1-3').textContent").toString(), "D) z");
+  EXPECT_EQ(attribute(form, "answ1", "name"), "D-2");
+  EXPECT_EQ(form->session().anAnswer[2], 3);
+
+  // Export of the page as text.
+  form->ExportQt(true, false, false, 1, "opExportOri");
+  QFile exported(install_.path("alltmpfile/tmpexportqt.txt"));
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QByteArray text = exported.readAll();
+  EXPECT_TRUE(text.contains("1. A new stem")) << text.constData();
+  EXPECT_TRUE(text.contains("#D"));
+
+  // Delete both questions: the book goes through the main window, nothing else is written.
+  pressInPage(form, "Delete2");
+  pressInPage(form, "Delete4");
+  ASSERT_TRUE(waitFor([&] { return form->session().abDeleted[2] && form->session().abDeleted[4]; }));
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem4').style.color").toString(), "rgb(255, 0, 0)");
+  form->close();
+  QTest::qWait(50);
+  ASSERT_EQ(main_.deleted.size(), 1);
+  EXPECT_EQ(main_.deleted[0], book + "|");
+  EXPECT_EQ(main_.unloaded, 1);
 }
 
 }  // namespace
