@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -215,6 +217,47 @@ TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
   if (!form->lastPrintFile().isEmpty()) {
     EXPECT_GT(QFileInfo(form->lastPrintFile()).size(), 0);
   }
+  form->close();
+}
+
+// Screenshots of a run on the installed data, for a person to look at (PRACTICE_SHOT_DIR=folder).
+TEST(PracticeScreenshots, GrammarProductRun) {
+  const QString shots = qEnvironmentVariable("PRACTICE_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "set PRACTICE_SHOT_DIR to take screenshots";
+  QTemporaryDir learner;
+  ProgramState& s = programState();
+  setProductTables(s, 5);
+  s.InstallDir = qEnvironmentVariable("PELLACOR_TEST_LIBDIR");
+  s.SkinDir = s.InstallDir + "/grammarinterface";
+  s.LearnerDir = learner.path();
+  s.SettingsAppName = QStringLiteral("PracticeShots");
+  QDir().mkpath(s.LearnerDir + "/userbook_choice");
+  test::MessageLog log(false);
+  FakeMain main;
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main);
+  form->setContentCaption(QStringLiteral("专项练习：名词"));
+  ASSERT_GT(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, 1, 13, 2, 20, false), 0);
+  form->ShowDegree(true);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTest::qWait(800);
+  auto shoot = [&](const QString& name) { QProcess::execute("import", {"-window", "root", shots + "/" + name}); };
+  shoot("practice_page.png");
+  for (int k = 1; k <= 4; ++k) form->session().pick(k, k % 2 + 1);
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, &shoot] {
+    if (auto* b = qobject_cast<BoardForm*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      QTest::qWait(300);
+      shoot("practice_board.png");
+      b->accept();
+    }
+  });
+  timer->start(100);
+  form->lbSubmit_Click();
+  QTest::qWait(500);
+  shoot("practice_submitted.png");
   form->close();
 }
 
