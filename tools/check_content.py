@@ -12,6 +12,7 @@ Exit status 0 when everything passes; every problem is printed with its file and
 import argparse
 import pathlib
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -387,30 +388,47 @@ def check_documents(docs, ids, problems):
 
 
 def build_with_tool(tool, source, problems):
-    """Builds a library with pellacor-data, dumps it and returns the dumped questions."""
+    """Builds a library with pellacor-data; returns its questions as dumped and its index entries."""
     with tempfile.TemporaryDirectory() as tmp:
         dat, idx = pathlib.Path(tmp, "q.dat"), pathlib.Path(tmp, "q.idx")
         run = subprocess.run([tool, "library", "build", str(source), str(dat), str(idx)],
                              capture_output=True, text=True)
         if run.returncode != 0:
             problems.add(str(source), f"pellacor-data refused it: {run.stderr.strip()}")
-            return None
-        if dat.stat().st_size % 1532 or idx.stat().st_size != dat.stat().st_size // 1532 * 12:
+            return None, None
+        raw = idx.read_bytes()
+        if dat.stat().st_size % 1532 or len(raw) != dat.stat().st_size // 1532 * 12:
             problems.add(str(source), "built library and index sizes disagree")
+        entries = [struct.unpack_from("<iiI", raw, at) for at in range(0, len(raw) - 11, 12)]
         dump = subprocess.run([tool, "library", "dump", str(dat)], capture_output=True, text=True)
         if dump.returncode != 0:
             problems.add(str(source), f"pellacor-data could not dump it: {dump.stderr.strip()}")
-            return None
+            return None, entries
         back = pathlib.Path(tmp, "dump.txt")
         back.write_text(dump.stdout, encoding="utf-8")
-        return parse_questions(back, problems)
+        return parse_questions(back, problems), entries
 
 
-def same_questions(ours, theirs):
-    def key(q):
-        return (q["stem"], tuple(q["choices"]), q["answer"], q["cls"], q["code"], q["typical"],
-                q["comment"].rstrip("\n"))
-    return [key(q) for q in ours] == [key(q) for q in theirs]
+def compare_built(source, ours, dumped, entries, problems):
+    """Texts, answers and difficulty come back through the dump; class and grammar code are
+    compared with the built index, which holds the record's values."""
+    if dumped is not None:
+        if len(dumped) != len(ours):
+            problems.add(str(source), f"built library holds {len(dumped)} of {len(ours)} questions")
+        for q, b in zip(ours, dumped):
+            for field in ("stem", "choices", "answer", "difficulty"):
+                if q[field] != b[field]:
+                    problems.add(f"{source}:{q['line']}", f"built {field} differs: {b[field]!r}")
+            if q["comment"].rstrip("\n") != b["comment"].rstrip("\n"):
+                problems.add(f"{source}:{q['line']}", "built explanation differs")
+    if entries is not None:
+        if len(entries) != len(ours):
+            problems.add(str(source), f"index holds {len(entries)} entries for {len(ours)} questions")
+        for q, (_, cls, code) in zip(ours, entries):
+            want = q["code"] | (0x80000000 if q["typical"] else 0)
+            if cls != q["cls"] or code != want:
+                problems.add(f"{source}:{q['line']}", f"index entry class {cls} code {code:#x}, "
+                             f"wanted class {q['cls']} code {want:#x}")
 
 
 def main():
@@ -467,7 +485,7 @@ def main():
         problems.add("quenmoor pack", f"library lines for {wanted} expected, in that order")
     libraries += [(e[1], True) for e in vlibs]
 
-    all_stems = {}
+    all_stems, vocab_counts = {}, {}
     for source, vocabulary in libraries:
         questions = parse_questions(source, problems)
         for q in questions:
@@ -480,6 +498,7 @@ def main():
         answers = Counter("ABCDE"[q["answer"]] for q in questions)
         classes = Counter(q["cls"] for q in questions)
         if vocabulary:
+            vocab_counts[source.stem] = len(questions)
             if len(questions) < 60:
                 problems.add(str(source), f"{len(questions)} questions; at least 60 wanted")
             report.append(f"{source.stem}: {len(questions)} questions, classes "
@@ -488,9 +507,10 @@ def main():
             check_grammar_library(source, questions, entries, problems, report)
             report.append(f"answers {dict(sorted(answers.items()))}")
         if args.tool:
-            built = build_with_tool(args.tool, source, problems)
-            if built is not None and not same_questions(questions, built):
-                problems.add(str(source), "pellacor-data read the questions differently")
+            dumped, entries = build_with_tool(args.tool, source, problems)
+            compare_built(source, questions, dumped, entries, problems)
+
+    check_captions(args.data.parent / "app", vocab_counts, problems)
 
     if not args.quiet:
         print("\n".join(report))
@@ -500,6 +520,21 @@ def main():
         print(f"{len(problems.items)} problem(s)", file=sys.stderr)
         return 1
     return 0
+
+
+def check_captions(app_dir, counts, problems):
+    """The catalogue caption of each vocabulary library names its question count; where the
+    program's sources spell a caption out, the count must be the shipped one."""
+    for path in sorted(app_dir.rglob("*")) if app_dir.is_dir() else []:
+        if path.suffix not in (".cpp", ".h") or not path.is_file():
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for book, count in counts.items():
+            for m in re.finditer(re.escape(book) + r"\((\d+)题\)", text):
+                if int(m.group(1)) != count:
+                    line = text.count("\n", 0, m.start()) + 1
+                    problems.add(f"{path}:{line}", f"caption says {m.group(1)} questions; "
+                                 f"{book} ships {count}")
 
 
 def check_grammar_library(source, questions, entries, problems, report):
