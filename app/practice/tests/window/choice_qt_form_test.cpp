@@ -17,6 +17,22 @@
 #include "shell/program_state.h"
 #include "shell/tests/test_support.h"
 
+namespace {
+
+// Runs before main: settings, runtime and caches inside the build tree, never the user's own.
+const bool kEnvironment = [] {
+  const QByteArray home = PRACTICE_TEST_HOME;
+  const std::pair<const char*, QByteArray> vars[] = {
+      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_RUNTIME_DIR", home + "/runtime"},
+      {"XDG_CACHE_HOME", home + "/cache"}, {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+      {"PELLACOR_TEST_LIBDIR", PRACTICE_TEST_LIBDIR}, {"PELLACOR_NO_VIEWER", "1"}};
+  for (const auto& [name, value] : vars)
+    if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
+  return true;
+}();
+
+}  // namespace
+
 namespace pellacor {
 namespace {
 
