@@ -485,7 +485,10 @@ CommentEdit PracticeSession::modifyComment(int n, const QString& comment) {
     engine_.setComment(hQuizFile, n, comment);
     e.targetId = QStringLiteral("Comment%1").arg(n);
   }
-  e.text = comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment;
+  // The learner's note is shown as written (as when the answer was revealed), so that opening the
+  // editor again does not take the label into the note; the library comment keeps its label.
+  if (ctx_.productMode == 5) e.text = comment;
+  else e.text = comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment;
   return e;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -266,6 +267,7 @@ int ChoiceQtForm::LoadQuizHtml() {
   if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
   pageScript(QStringLiteral("armPage"), {});
   wbQuiz->runScriptAndWait(QStringLiteral("1"));  // the edits above are done when this answers
+  if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
   RefreshInfo();
   return session_.nPageQtNum();
 }
@@ -879,6 +881,23 @@ void ChoiceQtForm::btWinMax_click() { showMaximized(); }
 void ChoiceQtForm::btWinNormal_click() { showNormal(); }
 
 bool ChoiceQtForm::eventFilter(QObject* watched, QEvent* event) {
+  // Keys on the page: the view takes every key for itself, so the window's shortcuts are given
+  // their keys here.
+  if (watched == wbQuiz->focusProxy() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    int choice = 0;
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_E) choice = key->key() - Qt::Key_A + 1;
+    if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_5) choice = key->key() - Qt::Key_1 + 1;
+    if (choice != 0 && mods == Qt::NoModifier) {
+      answerInView(choice);
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::ControlModifier) {
+      if (!session_.bSubmited) lbSubmit_Click();
+      return true;
+    }
+  }
   // A press on a check box's label acts on its box.
   if (event->type() == QEvent::MouseButtonPress && watched->objectName().startsWith(QLatin1String("lbCheckbox-"))) {
     toggleCheckbox(watched->objectName().mid(11));

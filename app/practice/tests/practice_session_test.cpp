@@ -387,6 +387,19 @@ TEST_F(SessionTest, EditingAQuestionMovesTheAnswer) {
   EXPECT_TRUE(e.text.isEmpty());
 }
 
+TEST_F(SessionTest, LearnerNotesAreWrittenAndShownAsWritten) {
+  writeLib("lib", sampleQuestions(3));
+  ASSERT_EQ(vcCreateBlankUserCommentFile((learner + "/dedevir.dat.cmt").toUtf8().constData(), 3), 1);
+  PracticeSession s(engine, context());
+  ASSERT_EQ(loadAll(s), 3);
+  CommentEdit e = s.modifyComment(2, "注意复数");
+  EXPECT_TRUE(e.stored);
+  EXPECT_EQ(e.targetId, "UserComment2");
+  EXPECT_EQ(e.text, "注意复数");  // no label: editing it again must not take the label in
+  EXPECT_EQ(s.commentView(2).note, "注意复数");
+  EXPECT_EQ(s.commentView(1).note, "");
+}
+
 TEST_F(SessionTest, PreselectedLoadTakesKindFromTheExtension) {
   writeLib("lib", sampleQuestions(5));
   PracticeSession s(engine, context());

@@ -195,8 +195,10 @@ TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
   ASSERT_TRUE(waitFor([&] { return form->timeLabel()->text() == QStringLiteral("剩余时间：00:01:59"); }, 3000));
   EXPECT_EQ(attribute(form, "Degree1", "style").contains("hidden"), true);
 
-  form->answerInView(2);  // B on the first question in view
-  EXPECT_EQ(form->session().anPageChoice[0], 2);
+  form->activateWindow();
+  form->quizView()->setFocus();
+  QTest::keyClick(form->quizView()->focusProxy() ? form->quizView()->focusProxy() : form, Qt::Key_B);
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }));  // B on the first question in view
   EXPECT_TRUE(form->quizView()->runScriptAndWait("document.getElementById('radio1-B').checked").toBool());
 
   QString boardMessage;
