@@ -11,6 +11,7 @@
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
+#include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "progress.h"
 #include "shell/library_binding.h"
@@ -276,6 +277,97 @@ TEST(PracticeScreenshots, GrammarProductRun) {
   form->lbSubmit_Click();
   QTest::qWait(500);
   shoot("practice_submitted.png");
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, LaunchingAnOverallTestAndItsFailurePaths) {
+  main_.show();
+  practice::LaunchTarget target;
+  target.kind = practice::LaunchKind::OverallTest;
+  target.qtLibFile = "lib/newdedevir.dat";
+  target.idxFile = "lib/dedevir.idx";
+
+  // Cancelled: nothing is left behind.
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) { d->btCancel_click(); });
+  EXPECT_EQ(launchPractice(&main_, target, true), nullptr);
+  EXPECT_FALSE(programState().PracticeOpen);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
+
+  // A test of 10 drawn from the 6 there are.
+  bool forTest = false;
+  whenDialog<QtSelectionForm>([&](QtSelectionForm* d) {
+    forTest = !d->ckShowDoneQts->isVisible() && d->range("rbAll")->isChecked();
+    d->cbQtNum->setCurrentIndex(0);
+    d->btOk_click();
+  });
+  ChoiceQtForm* form = launchPractice(&main_, target, true);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(forTest);
+  EXPECT_TRUE(form->session().bTestMode);
+  EXPECT_EQ(form->session().nPageQtNum(), 6);
+  EXPECT_EQ(form->findChild<QLabel*>("lbContent")->text(), QStringLiteral("综合测验"));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(main_.isVisible());
+
+  // A second launch while it is open only points at it.
+  EXPECT_EQ(launchPractice(&main_, target, false), nullptr);
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("当前您正在做的练习还没有完成")));
+  form->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(main_.isVisible());
+
+  // Nothing in range: the window is discarded with the message.
+  practice::writeIntArrayFile(programState().LearnerDir + "/newdedevir.dat.qtag", std::vector<int32_t>(6, 65536));
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) {
+    d->range("rbUndone")->click();
+    d->btOk_click();
+  });
+  EXPECT_EQ(launchPractice(&main_, target, false), nullptr);
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("您选择的范围内没有题目，下次请重新选择范围"));
+  QTest::qWait(50);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
+  EXPECT_FALSE(programState().PracticeOpen);
+}
+
+TEST_F(PracticeWindowTest, ExtractDialogAndNoteEditor) {
+  ChoiceQtForm* form = openForm();
+  DigestQtForm digest(form);
+  digest.SetCallingForm(form);
+  digest.SetSrc("lib/newdedevir.dat", 3);
+  EXPECT_EQ(digest.lbBookNameHead->text(), "newdedevir-");
+  digest.cbBookName->setEditText("a.b");
+  digest.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("题库名中不能包含“.”字符。"));
+  digest.cbBookName->setEditText("../escape");
+  digest.btOk_click();
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("题库名中不能包含")));
+  digest.cbBookName->setEditText("x/y");
+  digest.btOk_click();
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("摘录失败")));
+  digest.cbBookName->setEditText("重点");
+  digest.btOk_click();
+  const QString book = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-重点.usd");
+  EXPECT_EQ(practice::readIntArrayFile(book), (std::vector<int32_t>{3}));
+  ASSERT_EQ(main_.books.size(), 1);
+  EXPECT_EQ(main_.books[0], "DigestChoice|" + book);
+
+  DigestQtForm again(form);
+  again.SetCallingForm(form);
+  again.SetSrc("lib/newdedevir.dat", 3);
+  EXPECT_EQ(again.cbBookName->currentText(), QStringLiteral("重点"));
+  again.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("newdedevir-重点 里已经有这道题了，不能再次摘录"));
+  EXPECT_EQ(practice::readIntArrayFile(book).size(), 1u);
+
+  EditCommentForm note(form);
+  note.SetCallingForm(form);
+  note.SetQtInfo(1);
+  note.setText(QString(201, u'注'));
+  note.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("抱歉，用户自己添加的注释,不能超过200个字符。"));
+  note.setText(QString(200, u'注'));
+  note.btOk_click();
+  EXPECT_EQ(note.result(), QDialog::Accepted);
   form->close();
 }
 
