@@ -596,10 +596,6 @@ void ChoiceQtForm::removePositions(const std::vector<int>& positions) {
   RefreshInfo();
 }
 
-void ChoiceQtForm::filterResult(int kept) {
-  if (kept == 0) showMessage(noFilterResultMessage(), MessageKind::Information, this);
-}
-
 int ChoiceQtForm::RemoveQtByDegree(int nMinDegree, int nMaxDegree) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   removePositions(session_.removeQtByDegree(nMinDegree, nMaxDegree));

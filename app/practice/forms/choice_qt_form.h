@@ -113,7 +113,6 @@ class ChoiceQtForm : public QWidget {
   void drawMark(const practice::PositionMark& m);
   void colourCorrectCell(const practice::PositionMark& m);
   void removePositions(const std::vector<int>& positions);
-  void filterResult(int kept);
   QString degreeImage(int degree) const;
   bool checked(const QString& tag) const { return checks_.IsSelected(tag); }
   void toggleCheckbox(const QString& tag);

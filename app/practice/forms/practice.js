@@ -48,7 +48,7 @@
     forPrinting: function () {
       Array.prototype.forEach.call(document.querySelectorAll("img"), function (e) { e.style.visibility = "hidden"; });
       Array.prototype.forEach.call(document.querySelectorAll("[id]"), function (e) {
-        if (e.id.indexOf("Comment") === 0 || e.id.indexOf("CmtEdit") === 0 || e.id.indexOf("UserComment") === 0)
+        if (e.id.indexOf("Comment") === 0 || e.id.indexOf("CmtEdit") === 0)
           e.style.display = "none";
         if (e.id.indexOf("Choice") === 0) e.style.color = "#000000";
       });
