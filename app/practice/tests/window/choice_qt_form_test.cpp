@@ -239,6 +239,20 @@ TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
   form->close();
 }
 
+// Runs `act` on the selection dialog once it is up.
+void whenSelection(std::function<void(QtSelectionForm*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* d = qobject_cast<QtSelectionForm*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      QTest::qWait(300);
+      act(d);
+    }
+  });
+  timer->start(50);
+}
+
 // Screenshots of a run on the installed data, for a person to look at (PRACTICE_SHOT_DIR=folder).
 TEST(PracticeScreenshots, GrammarProductRun) {
   const QString shots = qEnvironmentVariable("PRACTICE_SHOT_DIR");
@@ -277,7 +291,42 @@ TEST(PracticeScreenshots, GrammarProductRun) {
   form->lbSubmit_Click();
   QTest::qWait(500);
   shoot("practice_submitted.png");
+  whenSelection([&](QtSelectionForm* d) {
+    shoot("selection_dialog.png");
+    d->btCancel_click();
+  });
+  QtSelectionForm selection(form);
+  selection.setContent(QStringLiteral("名词"));
+  selection.exec();
   form->close();
+}
+
+TEST(PracticeScreenshots, VocabularyProductRun) {
+  const QString shots = qEnvironmentVariable("PRACTICE_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "set PRACTICE_SHOT_DIR to take screenshots";
+  QTemporaryDir learner;
+  ProgramState& s = programState();
+  setProductTables(s, 6);
+  s.InstallDir = qEnvironmentVariable("PELLACOR_TEST_LIBDIR").replace("halvery", "quenmoor");
+  s.SkinDir = s.InstallDir + "/grammarinterface";
+  s.LearnerDir = learner.path();
+  s.SettingsAppName = QStringLiteral("PracticeShots");
+  QDir().mkpath(s.LearnerDir + "/userbook_choice");
+  VC_CALL(Corvalis, -1, vcSetProductMode, 6);
+  test::MessageLog log(false);
+  FakeMain main;
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main);
+  form->setContentCaption(QStringLiteral("测验：十年高考真题及扩展"));
+  const LibraryFile lib = s.LibraryFiles.value(0);
+  ASSERT_GT(form->LoadChoiceQuiz("", lib.dataFile, lib.indexFile, 0, {}, -1, -1, 2, 10, true), 0);
+  form->ToTest();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTest::qWait(1500);
+  QProcess::execute("import", {"-window", "root", shots + "/vocabulary_test.png"});
+  form->close();
+  VC_CALL(Corvalis, -1, vcSetProductMode, 5);
 }
 
 TEST_F(PracticeWindowTest, LaunchingAnOverallTestAndItsFailurePaths) {
