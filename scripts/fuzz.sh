@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer target for the question text reader with clang and runs it.
-# Not part of the normal build. Usage: scripts/fuzz.sh [seconds] (default 600).
+# Not part of the normal build. Usage: scripts/fuzz.sh [seconds [libFuzzer options...]] (default 600 s).
 # Crashing inputs land in build-fuzz/; copy them to corvalis/tests/data/import/ as regression cases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
+shift || true
 out=build-fuzz
 mkdir -p "$out/corpus"
 # Seeds: the kept cases, which are also the regression inputs of the tests.
@@ -17,4 +18,4 @@ clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-reco
 
 cd "$out"
 ./text_import_fuzz -max_total_time="$seconds" -max_len=200000 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 corpus
+  -print_final_stats=1 "$@" corpus

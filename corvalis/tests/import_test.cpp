@@ -25,7 +25,7 @@ class ImportTest : public ::testing::Test {
   std::vector<ChoiceQtRecord> records() {
     std::string bytes = readBytes(book());
     std::vector<ChoiceQtRecord> rs(bytes.size() / kRecordSize);
-    std::memcpy(rs.data(), bytes.data(), rs.size() * kRecordSize);
+    if (!rs.empty()) std::memcpy(rs.data(), bytes.data(), rs.size() * kRecordSize);
     return rs;
   }
   // Validator result and message.
