@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "catalogue/product_forms.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
@@ -376,6 +377,24 @@ TEST_F(PracticeWindowTest, LaunchingAnOverallTestAndItsFailurePaths) {
   QTest::qWait(50);
   EXPECT_EQ(openPracticeWindow(), nullptr);
   EXPECT_FALSE(programState().PracticeOpen);
+}
+
+TEST_F(PracticeWindowTest, OverallTestFromTheGrammarMainWindow) {
+  GrammarGuideForm main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) { d->btOk_click(); });
+  ASSERT_TRUE(callOperation(&main, "btOverallTest_click"));  // as the link 综合测验 calls it
+  ChoiceQtForm* form = openPracticeWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->session().bTestMode);
+  EXPECT_TRUE(programState().PracticeOpen);
+  EXPECT_FALSE(main.isVisible());
+  form->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_FALSE(programState().PracticeOpen);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
 }
 
 TEST_F(PracticeWindowTest, ExtractDialogAndNoteEditor) {
