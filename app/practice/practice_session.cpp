@@ -293,11 +293,15 @@ std::optional<PositionMark> PracticeSession::revealAnswer(int k) {
   return m;
 }
 
+QString PracticeSession::libraryComment(int n) const {
+  return n >= 0 && n < nQtNumInLib ? engine_.comment(hQuizFile, n).left(800) : QString();
+}
+
 CommentView PracticeSession::commentView(int k) const {
   CommentView v;
   if (k < 0 || k >= nPageQtNum()) return v;
   v.n = anPageQtNo[k];
-  v.comment = engine_.comment(hQuizFile, v.n).left(800);
+  v.comment = libraryComment(v.n);
   if (ctx_.productMode == 5) {
     if (auto note = engine_.userComment(ctx_.learnerDir + u'/' + ctx_.commentFileName, v.n)) v.note = note->left(600);
   }

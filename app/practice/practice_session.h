@@ -127,6 +127,8 @@ class PracticeSession {
   // Reveals one answer (k 0-based); nullopt when it is already shown.
   std::optional<PositionMark> revealAnswer(int k);
   CommentView commentView(int k) const;
+  // The library comment of question n (at most 800 characters).
+  QString libraryComment(int n) const;
 
   // Filters of the shown page; each returns the removed positions (0-based).
   std::vector<int> removeQtByDegree(int minDegree, int maxDegree);

@@ -445,7 +445,11 @@ void ChoiceQtForm::EHtmlEventHandler() {
       EditCommentForm dlg(this);
       dlg.SetCallingForm(this);
       dlg.SetQtInfo(e.n);
-      dlg.setText(pageValue(QStringLiteral("text"), {QStringLiteral("UserComment%1").arg(e.n)}).toString().trimmed());
+      // The grammar product edits the learner's note; the vocabulary product the library's
+      // comment, which the editor starts from so that saving does not wipe it.
+      dlg.setText(programState().ProductMode == 5
+                      ? pageValue(QStringLiteral("text"), {QStringLiteral("UserComment%1").arg(e.n)}).toString().trimmed()
+                      : session_.libraryComment(e.n).trimmed());
       dlg.exec();
       return;
     }
@@ -516,6 +520,28 @@ void ChoiceQtForm::ShowQtComment(int k) {
              {brId, QStringLiteral("a"), QStringLiteral("UserComment%1").arg(v.n), v.note.value_or(QString()),
               QVariantMap{{QStringLiteral("color"), QStringLiteral("#804000")}, {QStringLiteral("font-size"), QStringLiteral("14px")},
                           {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
+}
+
+void ChoiceQtForm::ShowAllComments() {
+  for (int k = 0; k < session_.nPageQtNum(); ++k) {
+    if (!session_.positionShown(k)) continue;
+    const int n = session_.anPageQtNo[k];
+    const QString comment = session_.libraryComment(n);
+    const QString editId = QStringLiteral("CmtEdit%1").arg(n);
+    pageScript(QStringLiteral("insertAfter"),
+               {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), editId,
+                comment.isEmpty() ? QStringLiteral("添加解析") : QStringLiteral("编辑解析"),
+                QVariantMap{{QStringLiteral("color"), QStringLiteral("blue")},
+                            {QStringLiteral("text-decoration"), QStringLiteral("underline")},
+                            {QStringLiteral("cursor"), QStringLiteral("pointer")},
+                            {QStringLiteral("font-size"), QStringLiteral("12px")}}});
+    wbQuiz->armMouseDown(editId);
+    pageScript(QStringLiteral("insertAfter"),
+               {editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n),
+                comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment,
+                QVariantMap{{QStringLiteral("color"), QStringLiteral("#336699")}, {QStringLiteral("font-size"), QStringLiteral("12px")},
+                            {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
+  }
 }
 
 void ChoiceQtForm::drawMark(const PositionMark& m) {

@@ -69,6 +69,7 @@ class ChoiceQtForm : public QWidget {
   Q_INVOKABLE void RefreshInfo();
   Q_INVOKABLE void ShowQtAnswer(int nQtNoInPage);
   Q_INVOKABLE void ShowQtComment(int nQtNoInPage);
+  Q_INVOKABLE void ShowAllComments();
 
   // Links and buttons, reached by their tags.
   Q_INVOKABLE void lbSubmit_Click();

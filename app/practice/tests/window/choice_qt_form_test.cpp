@@ -462,6 +462,18 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
   EXPECT_EQ(attribute(form, "answ1", "name"), "D-2");
   EXPECT_EQ(form->session().anAnswer[2], 3);
 
+  // Every comment with its edit link; the editor starts from the library's comment.
+  form->ShowAllComments();
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('CmtEdit4').textContent").toString(), QStringLiteral("编辑解析"));
+  QString editorText;
+  whenDialog<EditCommentForm>([&](EditCommentForm* d) {
+    editorText = d->teComment->toPlainText();
+    d->btCancel_click();
+  });
+  pressInPage(form, "CmtEdit4");
+  ASSERT_TRUE(waitFor([&] { return !editorText.isEmpty(); }));
+  EXPECT_EQ(editorText, "Comment 4");
+
   // Export of the page as text.
   form->ExportQt(true, false, false, 1, "opExportOri");
   QFile exported(install_.path("alltmpfile/tmpexportqt.txt"));
