@@ -15,6 +15,7 @@
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "progress.h"
+#include "shell/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
 #include "shell/tests/test_support.h"
@@ -84,6 +85,7 @@ class PracticeWindowTest : public ::testing::Test {
       idx.append(reinterpret_cast<const char*>(e), sizeof e);
     }
     corvalis::testing::writeBytes(install_.path("lib/dedevir.idx").toStdString(), idx);
+    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
   }
 
   ChoiceQtForm* openForm() {
@@ -170,6 +172,26 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   pressInPage(form, "ShowAnswer3-4");
   ASSERT_TRUE(waitFor([&] { return log_.texts.last() == QStringLiteral("答案已经显示"); }));
 
+  // A note of the learner's own under question 1, kept in the learner's comment file.
+  whenDialog<EditCommentForm>([](EditCommentForm* d) {
+    d->setText(QStringLiteral("  advice 不可数  "));
+    d->btOk_click();
+  });
+  pressInPage(form, "CmtEdit1");
+  ASSERT_TRUE(waitFor([&] {
+    return form->quizView()->runScriptAndWait("document.getElementById('UserComment1').textContent").toString() ==
+           QStringLiteral("advice 不可数");
+  }));
+  char note[512] = {};
+  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, (programState().LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 1, note), 0);
+  EXPECT_EQ(fromGbk(note), QStringLiteral("advice 不可数"));
+
+  // Filtering after submission through the dialog: answered wrong only.
+  whenDialog<QtFilterForm>([](QtFilterForm* d) { d->btOk_click(); });
+  form->lbSelect_Click();
+  EXPECT_EQ(form->session().anShownQtNo, (std::vector<int32_t>{1}));
+  EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 1 题，标记值范围从 0 到 9"));
+
   // Keep only the wrong one, then extract it into the wrong-question book from a second board.
   form->lbOnlyWrong_click();
   EXPECT_EQ(form->session().nShownQtNum(), 1);
@@ -179,6 +201,15 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   EXPECT_EQ(practice::readIntArrayFile(wrongBook), (std::vector<int32_t>{1}));
   ASSERT_EQ(main_.books.size(), 1);
 
+  // Redo the wrong one: a fresh pass of that question alone, answered right this time.
+  form->lbRedo_Click();
+  EXPECT_EQ(form->session().anPageQtNo, (std::vector<int32_t>{1}));
+  EXPECT_FALSE(form->session().bSubmited);
+  pressInPage(form, "radio1-B");
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }));
+  whenDialog<BoardForm>([](BoardForm* b) { b->btReturn_Click(); });
+  form->lbSubmit_Click();
+
   form->close();
   QTest::qWait(50);
   EXPECT_EQ(main_.unloaded, 1);
@@ -187,7 +218,7 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
       practice::readIntArrayFile(programState().LearnerDir + QStringLiteral("/newdedevir.dat.qtag"));
   ASSERT_EQ(progress.size(), 6u);
   EXPECT_EQ(progress[0], practice::progressValue(0, 1));
-  EXPECT_EQ(progress[1], practice::progressValue(1, 3));
+  EXPECT_EQ(progress[1], practice::progressValue(1, 2));  // wrong once (degree 1), then right
 }
 
 TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
