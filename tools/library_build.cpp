@@ -48,8 +48,7 @@ constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD.
     line = std::min(std::atoi(m[1].str().c_str()), sourceLines);
     message = m.suffix();
   }
-  for (char& c : message)
-    if (c == '\r' || c == '\n') c = ' ';
+  message = std::regex_replace(message, std::regex("[\r\n]+"), " ");
   throw SourceError(source, line, message);
 }
 
@@ -57,13 +56,14 @@ constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD.
 
 int buildLibrary(const std::string& sourcePath, const std::string& datPath, const std::string& idxPath) {
   std::string utf8 = readFile(sourcePath);
-  const int sourceLines = static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) + 1;
+  const int sourceLines = static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) +
+                          (utf8.empty() || utf8.back() == '\n' ? 0 : 1);
   ScratchDir scratch;
   const std::string text = scratch.file("questions.txt");
   const std::string book = scratch.file("questions.imp");
   writeFile(text, gbkOfFile(utf8, sourcePath) + kSentinel);
 
-  char message[8192] = "";
+  char message[32768] = "";
   int answers = vcChoiceQtFile_IsValidQtTxtFile(text.c_str(), message, sizeof message, 0);
   if (answers < 0) reportInvalid(sourcePath, message, sourceLines);
   int stored = vcChoiceQtFile_AddQtTextFile(book.c_str(), text.c_str(), 1, "", nullptr);
@@ -74,6 +74,11 @@ int buildLibrary(const std::string& sourcePath, const std::string& datPath, cons
   if (count == 0 || static_cast<int>(count) != answers)
     throw SourceError(sourcePath, 0, "the import stored " + std::to_string(count - 1) + " questions of " +
                                          std::to_string(answers - 1) + " answered");
+  // An unclosed "CMT /*" block swallows everything after it, the sentinel included.
+  corvalis::ChoiceQtRecord last;
+  std::memcpy(&last, records.data() + (count - 1) * corvalis::kRecordSize, sizeof last);
+  if (corvalis::fieldText(last.stem, corvalis::kStemSize - 1) != "sentinel")
+    throw SourceError(sourcePath, sourceLines, "the file ends inside a \"CMT /*\" block without its \"*/\" line");
   records.resize((count - 1) * corvalis::kRecordSize);  // without the sentinel
 
   std::string idx;

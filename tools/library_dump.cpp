@@ -86,16 +86,18 @@ int dumpLibrary(const std::string& datPath, bool scrambled, std::ostream& out, s
       warnings << datPath << ": " << label << "class " << r.qtClass << " cannot be written in the import format\n";
       out << "DGR " << r.difficulty << "\n";
     } else {
-      if (classDifficulty != r.difficulty) out << "DGR " << classDifficulty << "\n";
+      // CLS reads the difficulty in force, so it comes after a DGR that gives the class.
+      out << "DGR " << classDifficulty << "\n";
       out << "CLS " << letter << "\n";
-      out << "DGR " << r.difficulty << "\n";
+      if (classDifficulty != r.difficulty) out << "DGR " << r.difficulty << "\n";
     }
     std::string comment = corvalis::fieldText(r.comment, corvalis::kCommentSize);
-    if (!comment.empty()) {
-      out << "CMT /*\n" << text(comment);
-      if (comment.back() != '\n') out << "\n";
-      out << "*/\n";
-    }
+    // Block lines come back with a line feed each, a "CMT-" line without one.
+    const size_t lastBreak = comment.rfind('\n');
+    const std::string block = lastBreak == std::string::npos ? "" : comment.substr(0, lastBreak + 1);
+    const std::string tail = comment.substr(block.size());
+    if (!block.empty()) out << "CMT /*\n" << text(block) << "*/\n";
+    if (!tail.empty()) out << "CMT-" << text(tail) << "\n";
     if (r.answer < 0 || r.answer >= corvalis::usedChoices(r))
       warnings << datPath << ": " << label << "the answer is not one of the choices\n";
     out << "#" << static_cast<char>('A' + std::clamp(r.answer, 0, 4)) << "\n\n";

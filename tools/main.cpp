@@ -40,9 +40,8 @@ int run(const std::vector<std::string>& a) {
     unpackDocument(a[2], a[3]);
   } else if (is("dict", "build", 3)) {
     auto entries = readDictionarySource(a[2]);
-    const size_t count = entries.size();
-    writeDictionary(std::move(entries), a[2], a[3], a[4]);
-    std::cerr << count << " headwords\n";
+    writeDictionary(entries, a[2], a[3], a[4]);
+    std::cerr << entries.size() << " headwords\n";
   } else if (is("variants", "build", 3)) {
     auto entries = readVariantSource(a[2]);
     writeVariants(entries, a[2], a[3], a[4]);

@@ -391,6 +391,9 @@ const HAND_FORMS = {
   hang: { hangs: ['v', '第三人称单数'], hung: ['v', '过去式和过去分词'], hanged: ['v', '过去式和过去分词（绞死）'], hanging: ['v', '现在分词'] },
   bet: { bets: ['v', '第三人称单数'], betting: ['v', '现在分词'] },
   fit: { fits: ['v', '第三人称单数'], fitted: ['v', '过去式和过去分词'], fitting: ['v', '现在分词'] },
+  // better/best and worse/worst fold onto good and bad, not onto well and ill
+  well: { wells: ['n', '复数'], welled: ['v', '过去式和过去分词'], welling: ['v', '现在分词'] },
+  ill: { ills: ['n', '复数'] },
   far: { farther: ['a', '比较级'], farthest: ['a', '最高级'], further: ['a', '比较级'], furthest: ['a', '最高级'] },
   can: {}, may: {}, must: {}, shall: {}, will: {}, should: {}, would: {}, could: {}, might: {},
 };
@@ -465,6 +468,7 @@ for (const w of cmu.keys()) {
   const lemma = wordnetPos.has(w) || overrides.has(w);
   if (!lemma && (inflectedForms.has(w) || !(freq(w) > 2000 || (freq(w) > 0 && candidates.has(w))))) continue;
   if (!lemma && w.length === 1) continue;
+  if (w.length <= 2 && !overrides.has(w)) continue; // mostly abbreviations and interjections
   if (w.length === 1 && !['a', 'i'].includes(w)) continue;
   words.push(w);
 }

@@ -27,17 +27,26 @@ std::vector<std::string> splitBars(const std::string& s) {
   return parts;
 }
 
-}  // namespace
-
-std::vector<DictEntry> readDictionarySource(const std::string& path) {
-  std::vector<DictEntry> entries;
+// Calls use(fields, line) for every line that is not skipped; a line with another number of
+// TAB-separated fields is an error that says what was expected.
+template <typename Use>
+void forEachRecord(const std::string& path, size_t fieldCount, const char* expected, Use use) {
   std::vector<std::string> lines = readLines(path);
   for (size_t i = 0; i < lines.size(); ++i) {
     const int line = static_cast<int>(i) + 1;
     if (skipped(lines[i])) continue;
-    std::vector<std::string> f = splitTabs(lines[i]);
-    if (f.size() != 3) throw SourceError(path, line, "expected headword, phonetic and meaning separated by TABs");
-    DictEntry e;
+    std::vector<std::string> fields = splitTabs(lines[i]);
+    if (fields.size() != fieldCount) throw SourceError(path, line, std::string("expected ") + expected);
+    use(fields, line);
+  }
+}
+
+}  // namespace
+
+std::vector<DictSourceEntry> readDictionarySource(const std::string& path) {
+  std::vector<DictSourceEntry> entries;
+  forEachRecord(path, 3, "headword, phonetic and meaning separated by TABs", [&](const auto& f, int line) {
+    DictSourceEntry e;
     e.line = line;
     e.headword = toGbk(f[0], path, line);
     if (e.headword.empty() || e.headword.size() >= static_cast<size_t>(corvalis::kDictHeadwordSize))
@@ -58,25 +67,20 @@ std::vector<DictEntry> readDictionarySource(const std::string& path) {
     if (meaning.empty()) throw SourceError(path, line, "the meaning is empty");
     e.meaning = toGbk(meaning, path, line);
     entries.push_back(std::move(e));
-  }
+  });
   return entries;
 }
 
-std::vector<VariantEntry> readVariantSource(const std::string& path) {
-  std::vector<VariantEntry> entries;
-  std::vector<std::string> lines = readLines(path);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int line = static_cast<int>(i) + 1;
-    if (skipped(lines[i])) continue;
-    std::vector<std::string> f = splitTabs(lines[i]);
-    if (f.size() != 2) throw SourceError(path, line, "expected a base word and its forms separated by a TAB");
-    VariantEntry e;
+std::vector<VariantSourceEntry> readVariantSource(const std::string& path) {
+  std::vector<VariantSourceEntry> entries;
+  forEachRecord(path, 2, "a base word and its forms separated by a TAB", [&](const auto& f, int line) {
+    VariantSourceEntry e;
     e.line = line;
     e.base = toGbk(f[0], path, line);
     if (!f[1].empty())
       for (const std::string& form : splitBars(toGbk(f[1], path, line))) e.forms.push_back(form);
     entries.push_back(std::move(e));
-  }
+  });
   return entries;
 }
 

@@ -10,9 +10,9 @@
 namespace pellacor::data {
 
 // headword <TAB> [phonetic code] <TAB> meaning, where "\n" in the meaning is a line break.
-std::vector<DictEntry> readDictionarySource(const std::string& path);
+std::vector<DictSourceEntry> readDictionarySource(const std::string& path);
 
 // base <TAB> form|form|...
-std::vector<VariantEntry> readVariantSource(const std::string& path);
+std::vector<VariantSourceEntry> readVariantSource(const std::string& path);
 
 }  // namespace pellacor::data

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -64,7 +65,9 @@ void SkinImage::setPicture(const QString& path) {
   if (pix.isNull()) return;
   picture_ = pix;
   setPixmap(pix);
-  resize(pix.size());
+  // A button takes its picture's size; radio and check-box images keep their row and centre it.
+  if (group_ == QLatin1String("btFunction")) resize(pix.size());
+  else setAlignment(Qt::AlignCenter);
 }
 
 void SkinImage::setState(const QString& suffix) {
@@ -75,6 +78,10 @@ void SkinImage::setState(const QString& suffix) {
 void SkinImage::enterEvent(QEnterEvent* e) {
   emit entered();
   QLabel::enterEvent(e);
+}
+void SkinImage::leaveEvent(QEvent* e) {
+  emit left();
+  QLabel::leaveEvent(e);
 }
 void SkinImage::mouseMoveEvent(QMouseEvent* e) { QLabel::mouseMoveEvent(e); }
 void SkinImage::mousePressEvent(QMouseEvent* e) {
@@ -163,6 +170,10 @@ void SkinLink::enterEvent(QEnterEvent* e) {
   emit entered();
   QLabel::enterEvent(e);
 }
+void SkinLink::leaveEvent(QEvent* e) {
+  emit left();
+  QLabel::leaveEvent(e);
+}
 void SkinLink::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && isEnabled()) emit pressed();
 }
@@ -183,7 +194,8 @@ void SkinLink::keyPressEvent(QKeyEvent* e) {
 bool callOperation(QObject* form, const QString& name) {
   if (form == nullptr) return false;
   const QMetaObject* meta = form->metaObject();
-  for (int i = 0; i < meta->methodCount(); ++i) {
+  // From the most derived class down, so a window's own operation wins over its base's.
+  for (int i = meta->methodCount() - 1; i >= 0; --i) {
     QMetaMethod m = meta->method(i);
     if (m.parameterCount() == 0 && QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0) {
       return m.invoke(form, Qt::DirectConnection);
@@ -217,6 +229,10 @@ void CInterface::InitInterface(QWidget* myform, const QString& szDir) {
     places_ << b->pos();
     show(b, QString());
     QObject::connect(b, &SkinImage::entered, [this, b] { ButtonEnter(b); });
+    // Leaving a button clears it too: the pointer can leave the window without crossing its background.
+    QObject::connect(b, &SkinImage::left, [this, b] {
+      if (current_ == b) ClearCurButton();
+    });
     QObject::connect(b, &SkinImage::pressed, [this, b] { ButtonDown(b); });
     QObject::connect(b, &SkinImage::released, [this, b] { ButtonUp(b); });
     QObject::connect(b, &SkinImage::clicked, myform, [myform, b] { dispatchTag(myform, b->tag(), b->caption()); });
@@ -311,6 +327,7 @@ void CRadioGroup::showState(int i) {
   QString suffix = on ? (sel ? QStringLiteral("-s") : QString()) : (sel ? QStringLiteral("-ds") : QStringLiteral("-d"));
   img->setState(suffix);
   if (perButton_) {
+    // Per-button pictures have no disabled state: the selected or normal picture is kept.
     img->setPicture(findPicture(folder_, folder_, img->tag() + (sel ? QStringLiteral("-s") : QString())));
   } else {
     img->setPicture(findPicture(common_, common_, QStringLiteral("radio") + suffix));
@@ -329,8 +346,13 @@ void CRadioGroup::SelectButton(const QString& szTag) {
 }
 
 void CRadioGroup::SelectButton1(const QString& szTag) {
-  perButton_ = true;
+  SetPerButtonPictures(true);
   SelectButton(szTag);
+}
+
+void CRadioGroup::SetPerButtonPictures(bool on) {
+  perButton_ = on;
+  for (int i = 0; i < images_.size(); ++i) showState(i);
 }
 
 bool CRadioGroup::IsSelected(const QString& szTag) const { return selected_ >= 0 && indexOf(szTag) == selected_; }
@@ -450,6 +472,22 @@ void CCheckboxGroup::HideButton(const QString& szTag) {
 
 // ---- CLinkGroup
 
+QString findFileIgnoringCase(const QString& base, const QString& rel) {
+  QString first = rel.section(QLatin1Char('/'), 0, 0);
+  QString rest = rel.section(QLatin1Char('/'), 1);
+  const auto entries = QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  for (const QString& e : entries) {
+    if (e.compare(first, Qt::CaseInsensitive) != 0) continue;
+    QString path = joinPath(base, e);
+    if (rest.isEmpty()) {
+      if (QFileInfo(path).isFile()) return path;
+    } else if (QString found = findFileIgnoringCase(path, rest); !found.isEmpty()) {
+      return found;
+    }
+  }
+  return {};
+}
+
 QColor colorFromBgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 void CLinkGroup::AddLinkLabels(QWidget* myform) {
@@ -458,6 +496,9 @@ void CLinkGroup::AddLinkLabels(QWidget* myform) {
   for (SkinLink* link : myform->findChildren<SkinLink*>()) {
     links_ << link;
     QObject::connect(link, &SkinLink::entered, [this, link] { ButtonEnter(link); });
+    QObject::connect(link, &SkinLink::left, [this, link] {
+      if (current_ == link) ClearCurLink();
+    });
     QObject::connect(link, &SkinLink::pressed, [this, link] { ButtonDown(link); });
     QObject::connect(link, &SkinLink::released, [this, link] { ButtonUp(link); });
     paint(link, false);
@@ -582,11 +623,15 @@ void SetupWindow(QWidget* myform, bool bDialog) {
   myform->setWindowTitle(bDialog ? title + QStringLiteral("-Dialog") : title);
   myform->setWindowFlag(Qt::FramelessWindowHint, true);
   // Qt scales for the screen's density itself; pictures keep their pixel size in logical pixels.
+  centreOnScreen(myform);
+  myform->installEventFilter(new DragFilter(myform, bDialog));
+}
+
+void centreOnScreen(QWidget* myform) {
   if (QScreen* screen = myform->screen() ? myform->screen() : QGuiApplication::primaryScreen()) {
     QRect area = screen->availableGeometry();
     myform->move(area.left() + (area.width() - myform->width()) / 2, area.top() + (area.height() - myform->height()) / 2);
   }
-  myform->installEventFilter(new DragFilter(myform, bDialog));
 }
 
 void setSkinBackground(QWidget* myform, const QString& windowFolder, const QString& picture) {
@@ -606,8 +651,7 @@ void setSkinBackground(QWidget* myform, const QString& windowFolder, const QStri
     bg->setPixmap(QPixmap());
     // No picture in the skin: a plain panel with a caption band, the same in every window.
     bg->setStyleSheet(QStringLiteral(
-        "QLabel#piBackground { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #2f6aa8, stop:0.039 #2f6aa8,"
-        " stop:0.04 #eef3f8, stop:1 #dde7f1); border: 1px solid #1d3f6e; }"));
+        "QLabel#piBackground { background: #F3F6F9; border: 1px solid #2E5E7E; border-top: 30px solid #2E5E7E; }"));
   }
   bg->lower();
 }

@@ -39,6 +39,8 @@ static_assert(offsetof(ChoiceQtRecord, comment) == 992);
 static_assert(offsetof(ChoiceQtRecord, answer) == 1504);
 static_assert(offsetof(ChoiceQtRecord, grammarCode) == 1520);
 
+constexpr size_t kRecordTableSize = 52;  // length of the record scramble table
+
 // XORs bytes that lie at absolute file offset `offset` with the record scramble table.
 // Scrambling and unscrambling are the same operation.
 void scrambleAt(void* bytes, size_t length, uint64_t offset);

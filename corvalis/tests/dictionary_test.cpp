@@ -1,6 +1,8 @@
 // The English-Chinese dictionary: search, the phonetic and meaning split, damaged records,
 // capacities and slots; and the meaning-length rule of the export.
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,7 +90,7 @@ TEST(EcDict, SyllabicNIsWrittenWithSchwa) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"['lesn]", "['les2n]"}, {"['f96n]", "['f962n]"}, {"['bA:dn]", "['bA:d2n]"}, {"['sevn]", "['sev2n]"},
       {"['ri:zn]", "['ri:z2n]"}, {"['bitn]", "['bit2n]"}, {"['bekn]", "['bek2n]"}, {"['stifn]", "['stif2n]"},
-      {"['steSn]", "['steSn]"}, {"['l0ndn] x", "['l0nd2n]"}, {"[n]", "[n]"}, {"[2'm2un]", "[2'm2un]"},
+      {"['steSn]", "['steSn]"}, {"[n]", "[n]"}, {"[2'm2un]", "[2'm2un]"},
   };
   for (size_t i = 0; i < cases.size(); ++i) entries.push_back({"w" + std::to_string(i), cases[i].first, "m", 0});
   Dict d(entries);
@@ -143,13 +145,60 @@ TEST(EcDict, DamagedRecordsAreNotFound) {
     vcEcDict_Close(h);
   }
   // A part without "]" gives empty texts; a trailing partial index record is ignored.
-  Dict d({{"odd", "no bracket", "here", 0}, {"pen", "[pen]", "n. x", 0}});
+  Dict d({{"odd", "[x]", "here", 0}, {"pen", "[pen]", "n. x", 0}});
+  std::string data = readBytes(d.lib);
+  dictScrambleAt(kDictTextTable, data.data(), data.size(), 0);
+  data[data.find("[x]") + 2] = ')';
+  dictScrambleAt(kDictTextTable, data.data(), data.size(), 0);
+  writeBytes(d.lib, data);
   writeBytes(d.idx, readBytes(d.idx) + std::string(40, 'q'));
   int h = vcEcDict_Open(d.idx.c_str(), d.lib.c_str(), nullptr);
   Texts t = lookUp(h, "odd");
   EXPECT_EQ(t.meaning + t.phonetic, "");
   EXPECT_EQ(lookUp(h, "pen").meaning, "n. x");
   EXPECT_EQ(lookUp(h, "qqq").result, -1);
+  vcEcDict_Close(h);
+}
+
+TEST(EcDict, GarbageFilesNeverReadOrWriteOutOfBounds) {
+  // Short headwords whose offsets and lengths fall inside, across and past a data file of random
+  // bytes; texts go to buffers of random sizes.
+  TempDir dir;
+  std::mt19937 rng(7);
+  std::vector<std::string> records(300, std::string(kDictRecordSize, '\0'));
+  std::string lib(4000, '\0');
+  for (char& c : lib) c = static_cast<char>(rng() % 3 == 0 ? ']' : rng());
+  for (size_t n = 0; n < records.size(); ++n) {
+    char* rec = records[n].data();
+    for (int k = 0, len = 1 + static_cast<int>(rng() % 3); k < len; ++k) rec[k] = static_cast<char>('a' + rng() % 3);
+    for (int k = kDictTextOffset; k < kDictRecordSize; ++k) rec[k] = static_cast<char>(rng());
+    uint32_t offset = rng() % 4200, length = n % 2 == 0 ? rng() % 400 : static_cast<uint32_t>(rng());
+    std::memcpy(rec + kDictTextOffset, &offset, 4);
+    std::memcpy(rec + kDictPart0Length, &length, 4);
+  }
+  std::sort(records.begin(), records.end(), [](const std::string& a, const std::string& b) {
+    return dictCompareHeadwords(a.c_str(), std::strlen(a.c_str()), b.c_str(), std::strlen(b.c_str())) < 0;
+  });
+  std::string idx;
+  for (std::string& rec : records) {
+    dictScrambleAt(kDictIndexTable, &rec[kDictTextOffset], 32, idx.size() + kDictTextOffset);
+    idx += rec;
+  }
+  writeBytes(dir.file("g.idx"), idx + "partial");
+  writeBytes(dir.file("g.lib"), lib);
+  std::vector<char> buffer(kDictTextBufferSize);
+  int h = vcEcDict_Open(dir.file("g.idx").c_str(), dir.file("g.lib").c_str(), buffer.data());
+  ASSERT_GE(h, 1);
+  int filled = 0, refused = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string word(1 + rng() % 3, 'a');
+    for (char& c : word) c = static_cast<char>('a' + rng() % 3);
+    Texts t = lookUp(h, word.c_str(), 1 + static_cast<int>(rng() % 500), 1 + static_cast<int>(rng() % 500));
+    filled += t.result == 1;
+    refused += t.result == -1;
+  }
+  EXPECT_GT(filled, 0);
+  EXPECT_GT(refused, 0);
   vcEcDict_Close(h);
 }
 
@@ -163,9 +212,24 @@ TEST(EcDict, LongWordsAndHeadwords) {
   vcEcDict_Close(h);
   std::string error;
   DictFiles files;
-  EXPECT_FALSE(buildDictionary({{std::string(64, 'k'), "[k]", "", 0}}, &files, &error));
-  EXPECT_FALSE(buildDictionary({{"big", "[b]", std::string(5995, 'm'), 0}}, &files, &error));
-  EXPECT_NE(error.find("big"), std::string::npos);
+}
+
+TEST(EcDict, WriterRefusesWhatTheReaderCouldNotRead) {
+  const std::vector<std::vector<DictEntry>> bad = {
+      {{std::string(64, 'k'), "[k]", "", 0}},
+      {{"", "[k]", "", 0}},
+      {{"big", "[b]", std::string(5995, 'm'), 0}},
+      {{"twice", "[t]", "", 0}, {"Twice", "[t]", "", 0}},
+      {{"nobracket", "", "m", 0}},
+      {{"inside", "[a]b]", "m", 0}},
+      {{"open", "[ab", "m", 0}},
+  };
+  for (const auto& entries : bad) {
+    std::string error;
+    DictFiles files;
+    EXPECT_FALSE(buildDictionary(entries, &files, &error)) << entries.back().headword;
+    EXPECT_NE(error.find(entries.back().headword), std::string::npos) << error;
+  }
 }
 
 TEST(EcDict, SlotsFilesAndIndexOnly) {

@@ -37,9 +37,11 @@ std::vector<Counted> readAll(int order) {
 
 std::vector<std::string> wordsOf(std::string choice, const VariantTable& variants = {}) {
   choice.resize(normaliseChoice(choice.data(), choice.size()));
-  std::vector<std::string_view> views;
-  countableWords(choice, variants, &views);
-  return {views.begin(), views.end()};
+  std::vector<std::string_view> tokens;
+  countableTokens(choice, &tokens);
+  std::vector<std::string> words;
+  for (std::string_view t : tokens) words.emplace_back(foldVariant(t, variants));
+  return words;
 }
 
 VariantTable variantsFrom(const TempDir& dir, const std::vector<VariantEntry>& entries) {
@@ -125,6 +127,16 @@ TEST(WordCount, BothOrdersWithListsAndStableTies) {
       {"pie", {2, 3}}, {"zebra", {1, 2}}, {"ab\xb0\xa1", {1}},
   };
   EXPECT_EQ(readAll(1), byCount);
+}
+
+TEST(WordCount, LongWordsSharingTheirStartKeepByteOrder) {
+  TempDir dir;
+  ASSERT_EQ(countLibrary(dir, {withChoices({"internationally internationalization", "internal intern",
+                                            "interne\xb0\xa1", "internet"})}), 6);
+  std::vector<std::string> words;
+  for (const Counted& c : readAll(0)) words.push_back(c.word);
+  EXPECT_EQ(words, (std::vector<std::string>{"intern", "internal", "internationalization", "internationally",
+                                             "internet", "interne\xb0\xa1"}));
 }
 
 TEST(WordCount, CursorsRewindAndEnd) {

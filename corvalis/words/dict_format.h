@@ -12,11 +12,11 @@ namespace corvalis {
 constexpr int kDictRecordSize = 96;
 constexpr int kDictHeadwordSize = 64;   // plain, zero-terminated: 63 bytes of text at most
 constexpr int kDictTextOffset = 64;     // 32-bit offset of the entry in the data file
-constexpr int kDictPart0Length = 68;    // 32-bit length of part 0: "[phonetic]" CR LF meaning
+constexpr int kDictPart0Length = 68;    // 32-bit length of detail part 0: "[phonetic]" CR LF meaning
 constexpr int kDictPart1Length = 72;    // 16-bit
 constexpr int kDictGrade = 74;          // 16-bit word grade, 0 stands for 21
 constexpr int kDictPartLengths2to6 = 76;  // 16-bit lengths of parts 2..6, each followed by 2 unused bytes
-constexpr int kDictTextBufferSize = 6000; // an entry's part 0 must fit with its terminator
+constexpr int kDictTextBufferSize = 6000; // an entry's detail part 0 must fit with its terminator
 
 // Headword order of the index: bytes compared unsigned with ASCII letters folded to lower case,
 // at most 63 bytes (a headword's longest text). The reader's search and the writer's sort share it.

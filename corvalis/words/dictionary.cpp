@@ -25,8 +25,8 @@ constexpr size_t kSearchWordLimit = 95; // longer words take part with their fir
 
 struct Headword {
   std::string text;
-  uint32_t offset;   // of part 0 in the data file
-  uint32_t length;   // of part 0
+  uint32_t offset;   // of detail part 0 in the data file
+  uint32_t length;   // of detail part 0
 };
 
 struct EcDict {
@@ -65,7 +65,7 @@ bool loadIndex(const char* path, std::vector<Headword>* index) {
   return true;
 }
 
-// Part 0 of the found entry, unscrambled, in the slot's buffer; empty when it cannot be read.
+// Detail part 0 of the found entry, unscrambled, in the slot's buffer; empty when it cannot be read.
 std::string_view readPart0(EcDict& d) {
   const Headword& e = *d.found;
   ssize_t got = pread(fileno(d.data), d.buffer, e.length, static_cast<off_t>(e.offset));
@@ -92,7 +92,7 @@ bool putText(char* out, int capacity, std::string_view text) {
     out[0] = '\0';
     return false;
   }
-  std::memcpy(out, text.data(), text.size());
+  std::copy(text.begin(), text.end(), out);
   out[text.size()] = '\0';
   return true;
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "file_io.h"
-#include "qtlib/record.h"
+#include "words/keystream.h"
 
 namespace corvalis {
 
@@ -11,20 +11,25 @@ VariantTable VariantTable::load(const char* gbkPath) {
   VariantTable table;
   std::string bytes;
   if (gbkPath == nullptr || !pellacor::readWholeFile(gbkPath, &bytes)) return table;
-  size_t entries = bytes.size() / kVariantEntrySize;
-  bytes.resize(entries * kVariantEntrySize);
-  scrambleAt(bytes.data(), bytes.size(), 0);
+  const size_t entries = bytes.size() / kVariantEntrySize;  // a trailing piece is no entry
+  const Keystream key(true);
+  table.forms_ = TextIds(entries);
   table.bases_.reserve(entries);
   for (size_t i = 0; i < entries; ++i) {
-    const char* e = bytes.data() + i * kVariantEntrySize;
-    table.bases_.emplace(fieldText(e, kVariantFieldSize), fieldText(e + kVariantFieldSize, kVariantFieldSize));
+    const size_t at = i * kVariantEntrySize;
+    const auto* stored = reinterpret_cast<const unsigned char*>(bytes.data()) + at;
+    char form[kVariantFieldSize], base[kVariantFieldSize];
+    size_t formLength = key.text(stored, kVariantFieldSize, at, form);
+    // A form seen before keeps its first base.
+    if (table.forms_.add(std::string_view(form, formLength)) == table.bases_.size())
+      table.bases_.emplace_back(base, key.text(stored + kVariantFieldSize, kVariantFieldSize, at + kVariantFieldSize, base));
   }
   return table;
 }
 
 const std::string* VariantTable::baseOf(std::string_view form) const {
-  auto it = bases_.find(form);
-  return it == bases_.end() ? nullptr : &it->second;
+  uint32_t id = forms_.find(form);
+  return id == TextIds::kNone ? nullptr : &bases_[id];
 }
 
 }  // namespace corvalis

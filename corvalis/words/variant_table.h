@@ -4,21 +4,16 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
+
+#include "words/text_ids.h"
 
 namespace corvalis {
 
 constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
-
-// Hash for looking strings up by string_view without building a std::string.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 class VariantTable {
  public:
@@ -32,7 +27,8 @@ class VariantTable {
   const std::string* baseOf(std::string_view form) const;
 
  private:
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> bases_;
+  TextIds forms_;
+  std::vector<std::string> bases_;  // by the id of the form
 };
 
 }  // namespace corvalis

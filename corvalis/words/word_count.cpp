@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "corvalis2013.h"
 #include "qtlib/record.h"
+#include "words/keystream.h"
 
 namespace corvalis {
 namespace {
@@ -17,16 +17,17 @@ namespace {
 // The program's word buffer holds 600 characters; words are cut to fit it. (A word comes from one
 // 95-byte choice or a 31-byte base form, so the cut is a guard, not a rule that ever applies.)
 constexpr size_t kWordOutCapacity = 600;
-constexpr int kRecordsPerRead = 256;
 
 struct WordEntry {
   std::string word;
-  std::vector<int32_t> questions;  // ascending, each once
+  uint32_t first;  // of its question list in WordCount::questions
+  uint32_t count;  // questions in the list: ascending, each once
 };
 
 // The result store of the last count, one per process.
 struct WordCount {
   std::vector<WordEntry> byWord;   // byte-wise ascending
+  std::vector<int32_t> questions;  // the words' question lists back to back
   std::vector<int> byCount;        // indices into byWord: most questions first, ties in word order
   size_t cursor[2] = {0, 0};       // [0] word order, [1] count order
 };
@@ -55,10 +56,11 @@ bool isPlaceholder(std::string_view t) {
 
 // The word a token counts as, or empty when it is skipped. Folding happens in the caller.
 std::string_view tokenWord(std::string_view t) {
-  if (t.size() == 1 || t[0] < 'a' || t[0] > 'z') return {};
+  if (t.size() < 2 || t[0] < 'a' || t[0] > 'z') return {};  // empty and one-character tokens too
   if (equalsIgnoringCase(t, "the") || isPlaceholder(t)) return {};
-  size_t apostrophe = t.find('\'');
-  if (apostrophe == std::string_view::npos) return t;
+  size_t apostrophe = 1;  // tokens are short: a loop beats a library call
+  while (apostrophe < t.size() && t[apostrophe] != '\'') ++apostrophe;
+  if (apostrophe == t.size()) return t;
   if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
   return t.substr(0, apostrophe);  // teacher's counts as teacher
 }
@@ -70,6 +72,118 @@ void recordProgress(const vcProgress* progress, int q, int total, int* lastSent)
   progress->setPos(progress->ctx, pos);
   *lastSent = pos;
 }
+
+// Reads a library's whole records from the first one on, a block at a time.
+class RecordReader {
+ public:
+  explicit RecordReader(FILE* stream) : stream_(stream), block_(kRecordsPerRead * kRecordSize) {
+    std::fflush(stream_);
+    atEnd_ = fseeko(stream_, 0, SEEK_SET) != 0;
+  }
+
+  // The next stored record, or null after the last one.
+  const unsigned char* next() {
+    if (next_ == inBlock_) {
+      if (atEnd_) return nullptr;
+      inBlock_ = std::fread(block_.data(), kRecordSize, kRecordsPerRead, stream_);
+      atEnd_ = inBlock_ < kRecordsPerRead;
+      next_ = 0;
+      if (inBlock_ == 0) return nullptr;
+    }
+    return block_.data() + kRecordSize * next_++;
+  }
+
+ private:
+  static constexpr size_t kRecordsPerRead = 256;
+  FILE* stream_;
+  std::vector<unsigned char> block_;
+  size_t inBlock_ = 0, next_ = 0;
+  bool atEnd_;
+};
+
+// The fields counting uses, out of a stored record: the choice count and the choices' texts.
+void decodeChoices(const unsigned char* stored, uint64_t offset, const Keystream& key, ChoiceQtRecord* r,
+                   size_t (&lengths)[kMaxChoices]) {
+  const size_t countAt = offsetof(ChoiceQtRecord, choiceCount);
+  unsigned char count[sizeof r->choiceCount];
+  for (size_t i = 0; i < sizeof count; ++i) count[i] = stored[countAt + i] ^ key.at(offset + countAt)[i];
+  std::memcpy(&r->choiceCount, count, sizeof count);
+  for (int k = 0; k < usedChoices(*r); ++k) {
+    const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
+    lengths[k] = key.text(stored + at, kChoiceSlot - 1, offset + at, r->choices[k]);
+  }
+}
+
+// Byte order of words, sped up by comparing their first eight bytes as one number.
+struct SortKey {
+  uint64_t head = 0;  // the first eight bytes, big-endian, zero-padded
+  std::string_view text;
+  uint32_t id = 0;
+  SortKey() = default;
+  SortKey(std::string_view t, uint32_t i) : text(t), id(i) {
+    for (size_t k = 0; k < 8; ++k) head = (head << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
+  }
+  // string_view compares bytes as unsigned char, as the head does.
+  bool operator<(const SortKey& o) const { return head != o.head ? head < o.head : text < o.text; }
+};
+
+// Collects which words each question holds while the records stream by. Each distinct token is
+// folded once and remembered, so the large variant table is asked once per token, not once per
+// occurrence; the (word, question) pairs go into one array and are laid out per word at the end.
+class Tally {
+ public:
+  explicit Tally(const VariantTable& variants) : variants_(variants) {}
+
+  void add(std::string_view token, int32_t q) {
+    uint32_t t = tokens_.find(token);
+    if (t == TextIds::kNone) {
+      t = tokens_.add(token);
+      wordOfToken_.push_back(words_.add(foldVariant(token, variants_)));
+      lastQuestion_.resize(words_.size(), -1);
+    }
+    const uint32_t w = wordOfToken_[t];
+    if (lastQuestion_[w] == q) return;  // one count per question
+    lastQuestion_[w] = q;
+    pairs_.push_back({w, q});
+  }
+
+  // The result store: words in byte order with their question lists, and the count order.
+  void finish(WordCount* out) const {
+    const uint32_t n = static_cast<uint32_t>(words_.size());
+    std::vector<SortKey> sorted(n);
+    for (uint32_t w = 0; w < n; ++w) sorted[w] = SortKey(words_.text(w), w);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<uint32_t> count(n), next(n);
+    for (const Pair& p : pairs_) ++count[p.word];
+    out->byWord.resize(n);
+    uint32_t first = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t w = sorted[i].id;
+      out->byWord[i] = {std::string(sorted[i].text), first, count[w]};
+      next[w] = first;
+      first += count[w];
+    }
+    // Pairs come in question order, so every list comes out ascending.
+    out->questions.resize(pairs_.size());
+    for (const Pair& p : pairs_) out->questions[next[p.word]++] = p.question;
+    // Most questions first; stable, so equal counts keep word order.
+    out->byCount.resize(n);
+    for (uint32_t i = 0; i < n; ++i) out->byCount[i] = static_cast<int>(i);
+    std::stable_sort(out->byCount.begin(), out->byCount.end(),
+                     [out](int a, int b) { return out->byWord[a].count > out->byWord[b].count; });
+  }
+
+ private:
+  struct Pair {
+    uint32_t word;
+    int32_t question;
+  };
+  const VariantTable& variants_;
+  TextIds tokens_{4096}, words_{4096};
+  std::vector<uint32_t> wordOfToken_;
+  std::vector<int32_t> lastQuestion_;  // by word
+  std::vector<Pair> pairs_;
+};
 
 }  // namespace
 
@@ -108,20 +222,21 @@ size_t normaliseChoice(char* text, size_t length) {
   return out;
 }
 
-void countableWords(std::string_view text, const VariantTable& variants, std::vector<std::string_view>* out) {
+void countableTokens(std::string_view text, std::vector<std::string_view>* out) {
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && !isSeparator(static_cast<unsigned char>(text[i]))) continue;
-    std::string_view word = tokenWord(text.substr(start, i - start));
+    std::string_view token = tokenWord(text.substr(start, i - start));
     start = i + 1;
-    if (word.empty()) continue;
-    if (!variants.empty()) {
-      const std::string* base = variants.baseOf(word);
-      // Forms of "be" stay as written; an entry without a base folds nothing.
-      if (base != nullptr && *base != "be" && !base->empty()) word = *base;
-    }
-    out->push_back(word);
+    if (!token.empty()) out->push_back(token);
   }
+}
+
+std::string_view foldVariant(std::string_view token, const VariantTable& variants) {
+  const std::string* base = variants.empty() ? nullptr : variants.baseOf(token);
+  // An entry without a base folds nothing.
+  if (base == nullptr || *base == "be" || base->empty()) return token;
+  return *base;
 }
 
 }  // namespace corvalis
@@ -142,50 +257,26 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
   VariantTable variants = variantPath != nullptr ? VariantTable::load(variantPath) : VariantTable{};
   if (progress != nullptr && progress->setRange != nullptr) progress->setRange(progress->ctx, 0, 100);
 
-  // Only the choices matter: read records in blocks and unscramble just the fields used.
-  std::unordered_map<std::string, std::vector<int32_t>, TextHash, std::equal_to<>> lists;
-  std::vector<std::string_view> words;
-  std::vector<ChoiceQtRecord> block(kRecordsPerRead);
+  // Only the choices matter: each record is decoded just as far as they go.
+  Tally tally(variants);
+  std::vector<std::string_view> tokens;
   const int total = recordCount(h);
+  const Keystream key(lib->scrambled);
+  RecordReader records(lib->stream);
   int lastSent = -1;
   int q = 0;
-  std::fflush(lib->stream);
-  if (fseeko(lib->stream, 0, SEEK_SET) == 0) {
-    size_t got;
-    while ((got = std::fread(block.data(), kRecordSize, block.size(), lib->stream)) > 0) {
-      for (size_t b = 0; b < got; ++b, ++q) {
-        ChoiceQtRecord& r = block[b];
-        const uint64_t base = static_cast<uint64_t>(q) * kRecordSize;
-        if (lib->scrambled)
-          scrambleAt(&r.choiceCount, sizeof r.choiceCount, base + offsetof(ChoiceQtRecord, choiceCount));
-        words.clear();
-        for (int k = 0; k < usedChoices(r); ++k) {
-          char* text = r.choices[k];
-          if (lib->scrambled) scrambleAt(text, kChoiceSlot - 1, base + offsetof(ChoiceQtRecord, choices) + k * kChoiceSlot);
-          size_t length = normaliseChoice(text, strnlen(text, kChoiceSlot - 1));
-          countableWords(std::string_view(text, length), variants, &words);
-        }
-        for (std::string_view w : words) {
-          auto it = lists.find(w);
-          if (it == lists.end()) it = lists.emplace(std::string(w), std::vector<int32_t>{}).first;
-          if (it->second.empty() || it->second.back() != q) it->second.push_back(q);
-        }
-        recordProgress(progress, q, total, &lastSent);
-      }
-      if (got < block.size()) break;
-    }
+  for (const unsigned char* stored; (stored = records.next()) != nullptr; ++q) {
+    ChoiceQtRecord r;
+    size_t lengths[kMaxChoices];
+    decodeChoices(stored, static_cast<uint64_t>(q) * kRecordSize, key, &r, lengths);
+    tokens.clear();
+    for (int k = 0; k < usedChoices(r); ++k)
+      countableTokens(std::string_view(r.choices[k], normaliseChoice(r.choices[k], lengths[k])), &tokens);
+    for (std::string_view t : tokens) tally.add(t, q);
+    recordProgress(progress, q, total, &lastSent);
   }
 
-  g_count.byWord.reserve(lists.size());
-  for (auto& [word, questions] : lists) g_count.byWord.push_back({word, std::move(questions)});
-  // std::string compares bytes as unsigned char.
-  std::sort(g_count.byWord.begin(), g_count.byWord.end(),
-            [](const WordEntry& a, const WordEntry& b) { return a.word < b.word; });
-  g_count.byCount.resize(g_count.byWord.size());
-  for (size_t i = 0; i < g_count.byCount.size(); ++i) g_count.byCount[i] = static_cast<int>(i);
-  std::stable_sort(g_count.byCount.begin(), g_count.byCount.end(), [](int a, int b) {
-    return g_count.byWord[a].questions.size() > g_count.byWord[b].questions.size();
-  });
+  tally.finish(&g_count);
   return static_cast<int>(g_count.byWord.size());
 }
 
@@ -200,7 +291,7 @@ int vcGetWordRefQtNum(char* wordOut, int order) {
     std::memcpy(wordOut, e.word.data(), n);
     wordOut[n] = '\0';
   }
-  return static_cast<int>(e.questions.size());
+  return static_cast<int>(e.count);
 }
 
 int vcGetWordRefQts(int32_t* out, int order) {
@@ -208,8 +299,8 @@ int vcGetWordRefQts(int32_t* out, int order) {
   size_t cursor = g_count.cursor[o];
   if (cursor == 0 || cursor > g_count.byWord.size()) return 0;
   const WordEntry& e = g_count.byWord[o == 0 ? cursor - 1 : g_count.byCount[cursor - 1]];
-  if (out != nullptr) std::copy(e.questions.begin(), e.questions.end(), out);
-  return static_cast<int>(e.questions.size());
+  if (out != nullptr) std::copy_n(g_count.questions.begin() + e.first, e.count, out);
+  return static_cast<int>(e.count);
 }
 
 }  // extern "C"

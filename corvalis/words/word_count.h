@@ -12,9 +12,12 @@ namespace corvalis {
 // length. Every other two-byte character is stepped over whole.
 size_t normaliseChoice(char* text, size_t length);
 
-// The words a normalised choice counts for, in text order (repeats kept): tokens that pass the skip
-// and apostrophe rules, folded onto their base form by the variant table (never onto "be").
-// The views point into `text` or into the table.
-void countableWords(std::string_view text, const VariantTable& variants, std::vector<std::string_view>* out);
+// The tokens of a normalised choice that count, in text order (repeats kept): split at the
+// separators, passed through the skip rules and cut at an apostrophe. Views into `text`.
+void countableTokens(std::string_view text, std::vector<std::string_view>* out);
+
+// The word a token counts as: its base form from the variant table, except that forms of "be"
+// stay as written.
+std::string_view foldVariant(std::string_view token, const VariantTable& variants);
 
 }  // namespace corvalis

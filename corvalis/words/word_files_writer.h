@@ -10,7 +10,7 @@ namespace corvalis {
 
 struct DictEntry {
   std::string headword;  // 1..63 bytes
-  std::string phonetic;  // in the phonetic code, with its square brackets
+  std::string phonetic;  // in the phonetic code, with its square brackets ("[]" when unknown)
   std::string meaning;   // may hold line breaks
   int grade = 0;         // 0 stands for 21
 };
@@ -21,7 +21,8 @@ struct DictFiles {
 };
 
 // Sorts the entries into index order and lays out both files, scrambled. False, with a message
-// naming the entry, when a headword is empty or too long, or the texts do not fit an entry.
+// naming the entry, when a headword is empty, too long or given twice, a phonetic is not one
+// bracketed text, or the texts do not fit an entry.
 bool buildDictionary(std::vector<DictEntry> entries, DictFiles* out, std::string* error);
 bool writeDictionary(const std::string& indexPath, const std::string& dataPath, const std::vector<DictEntry>& entries,
                      std::string* error);

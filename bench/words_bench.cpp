@@ -1,0 +1,108 @@
+// Counting the words of a large library with a full variant table; dictionary look-ups.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "corvalis2013.h"
+#include "fixtures.h"
+#include "words/word_files_writer.h"
+
+using namespace corvalis;
+using namespace corvalis::testing;
+
+namespace {
+
+// Distinct pseudo-English lowercase words of 3 to 10 letters, the same on every run.
+std::vector<std::string> makeWords(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::set<std::string> seen;
+  std::vector<std::string> words;
+  while (words.size() < n) {
+    std::string w;
+    for (int len = 3 + static_cast<int>(rng() % 8); len > 0; --len) w += static_cast<char>('a' + rng() % 26);
+    if (seen.insert(w).second) words.push_back(w);
+  }
+  return words;
+}
+
+// The fastest repetition: on a shared machine the other statistics mostly measure the neighbours.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+}  // namespace
+
+static void BM_CountWordFreq(benchmark::State& state) {
+  TempDir dir;
+  const std::vector<std::string> vocabulary = makeWords(6000, 1);
+  std::vector<VariantEntry> variants;
+  for (const std::string& w : makeWords(20000, 2)) variants.push_back({w + "s", w});
+  for (size_t i = 0; i < 3000; ++i) variants[i] = {vocabulary[i] + "ed", vocabulary[i]};
+  std::string error;
+  if (!writeVariantTable(dir.file("vary_word.idx"), variants, &error)) state.SkipWithError(error.c_str());
+
+  // Choices of one to four words, some inflected, some capitalised, with punctuation.
+  std::mt19937 rng(3);
+  std::vector<Question> qs;
+  for (int q = 0; q < 10000; ++q) {
+    Question question{"Stem of question " + std::to_string(q), {}, q % 4, "", 1, 1001, 1};
+    for (int k = 0; k < 4; ++k) {
+      std::string choice;
+      for (int words = 1 + static_cast<int>(rng() % 4); words > 0; --words) {
+        std::string w = vocabulary[rng() % vocabulary.size()];
+        if (rng() % 5 == 0) w += "ed";
+        if (rng() % 10 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+        choice += (choice.empty() ? "" : rng() % 3 == 0 ? ", " : " ") + w;
+      }
+      question.choices.push_back(choice + ".");
+    }
+    qs.push_back(question);
+  }
+  writeLibrary(dir.file("lib.dat"), qs, true);
+  const std::string variantPath = dir.file("vary_word.idx");
+
+  int words = 0;
+  for (auto _ : state) {
+    int h = vcChoiceQtFile_Open(dir.file("lib.dat").c_str(), "rb", 1);
+    words = vcChoiceQtFile_CountWordFreq(h, -1, variantPath.c_str(), nullptr);
+    vcChoiceQtFile_Close(h);
+    benchmark::DoNotOptimize(words);
+  }
+  state.counters["words"] = words;
+}
+BENCHMARK(BM_CountWordFreq)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+static void BM_DictionaryLookups(benchmark::State& state) {
+  TempDir dir;
+  const std::vector<std::string> headwords = makeWords(40000, 4);
+  std::vector<DictEntry> entries;
+  for (const std::string& w : headwords)
+    entries.push_back({w, "[" + w.substr(0, 3) + "'2n]", "n. \xb7\xc5\xc6\xfa\xa3\xbb\xc5\xd7\xc6\xfa\r\nv. " + w, 0});
+  std::string error;
+  if (!writeDictionary(dir.file("d.idx"), dir.file("d.lib"), entries, &error)) state.SkipWithError(error.c_str());
+  // Half the look-ups hit (with varied case), half miss.
+  std::vector<std::string> queries;
+  for (int i = 0; i < 5000; ++i) {
+    std::string w = headwords[(i * 7919) % headwords.size()];
+    if (i % 2 == 1) w += "zq";
+    if (i % 3 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    queries.push_back(w);
+  }
+  int h = vcEcDict_Open(dir.file("d.idx").c_str(), dir.file("d.lib").c_str(), nullptr);
+  if (h < 1) state.SkipWithError("dictionary not opened");
+  char meaning[500], phonetic[200];
+  int found = 0;
+  for (auto _ : state) {
+    found = 0;
+    for (const std::string& q : queries) {
+      found += vcEcDict_Search(h, q.c_str(), 0, 0) == 1;
+      vcEcDict_GetMeanOrPron(h, meaning, sizeof meaning, phonetic, sizeof phonetic);
+    }
+    benchmark::DoNotOptimize(meaning);
+  }
+  vcEcDict_Close(h);
+  state.counters["found"] = found;
+}
+BENCHMARK(BM_DictionaryLookups)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
