@@ -27,12 +27,9 @@
 #include "shell/program_state.h"
 #include "shell/settings.h"
 
-// The script resources live in a static library, whose unreferenced objects the linker drops:
-// registering them by name keeps them in.
-static void initPracticeResources() {
-  Q_INIT_RESOURCE(practice);
-  Q_INIT_RESOURCE(shell);
-}
+// The page script lives in a static library, whose unreferenced objects the linker drops:
+// registering it by name keeps it in.
+static void initPracticeResources() { Q_INIT_RESOURCE(practice); }
 
 namespace pellacor {
 
