@@ -314,7 +314,7 @@ TEST(PracticeScreenshots, GrammarProductRun) {
   QObject::connect(timer, &QTimer::timeout, [timer, &shoot] {
     if (auto* b = qobject_cast<BoardForm*>(QApplication::activeModalWidget())) {
       timer->stop();
-      QTest::qWait(300);
+      QTest::qWait(1000);  // the page behind the board has drawn its marks
       shoot("practice_board.png");
       b->accept();
     }
