@@ -15,10 +15,10 @@ PACKAGES=(
   qt6-webchannel-dev qt6-multimedia-dev qt6-tools-dev libqt6svg6-dev
   libgl-dev libxkbcommon-dev
   # running windows headless, Chinese text
-  xvfb xauth fonts-noto-cjk imagemagick xdotool
+  xvfb xauth fonts-noto-cjk imagemagick
   # word data sources
   wordnet-base python3-jieba
-  # content checks; checking the shipped pages; drawing the skin pictures again (tools/make_skins.py)
+  # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py)
   python3 librsvg2-bin
 )
 # Node.js comes with npm from Debian unless the machine already has its own.

@@ -11,8 +11,8 @@ every *.pack.tsv line) and checks:
 - every HTML page of the pages pack has a title, declares GBK, carries no script or inline event
   handler, gives each clickable element visible text or an aria-label, and links only to files
   that are installed;
-- the text sources convert to GBK;
-- the sample question files pass the import checks of both answer layouts.
+- the text sources convert to GBK.
+The sample question files are imported through the engine itself by corvalis/tests/shipped_samples_test.cpp.
 Prints one line per problem and exits 1 when there is any.
 """
 import html.parser
@@ -143,11 +143,11 @@ REQUIRED = {
     "halvery": ["grammarguide/blank.htm", "grammarguide/blank2.htm", "grammarguide/zerovir_grammarqtblank.htm",
                 "localwebpage/zerovir_ovrellenew_beforestart.htm"]
     + [f"grammarguide/{n}" for n in PAGE_PICTURES]
-    + [f"help/ovrelle/htmlsrc/{t}.htm" for t in HELP_TOPICS],
+    + [f"help/ovrelle/htmlsrc/{t}.htm" for t in HELP_TOPICS + ["index"]],
     "quenmoor": ["null.htm", "localwebpage/wordsqtblank.htm", "localwebpage/beforestart_tolvex.htm",
                  "importsample.txt", "importsample_apart.txt"]
     + [f"localwebpage/{n}" for n in PAGE_PICTURES]
-    + [f"help/plovik9/htmlsrc/{t}.htm" for t in HELP_TOPICS],
+    + [f"help/plovik9/htmlsrc/{t}.htm" for t in HELP_TOPICS + ["index"]],
 }
 
 START_PAGE_IDS = ["lkbStartGrm", "lbDataDir", "lbUserName", "lkbManageUser", "lkbChangeDataDir"]
@@ -242,108 +242,6 @@ def check_page(name, text, installed_at, files, start_page):
             problem(f"{name}: link {ref} points to {target}, which is not installed")
 
 
-# ---- question text files (answers together / apart), as the import checks them ---------------
-
-FULL_WIDTH = {"。": ".", "．": ".", "　": " ", "’": "'", "！": "!", "＃": "#", "）": ")", "，": ",",
-              "：": ":", "；": ";", "？": "?", "＿": "__"}
-
-
-def prepare(line):
-    line = line.lstrip(" \t").rstrip(" \t\r\n")
-    line = "".join(FULL_WIDTH.get(c, c) for c in line)
-    return line.strip(" \t")
-
-
-def is_choice_line(line):
-    return len(line) >= 2 and line[0] in "ABCDEabcde" and line[1] in ")."
-
-
-def count_choices(line):
-    pos, count = 0, 0
-    for letter in "ABCDE":
-        for marker in (letter + ".", letter + ")", letter.lower() + ".", letter.lower() + ")"):
-            accepted = None
-            while True:
-                i = line.find(marker, pos)
-                if i < 0:
-                    break
-                if i == 0 or line[i - 1] in " \t":
-                    accepted = i
-                    break
-                pos = i + len(marker)
-            if accepted is not None:
-                count += 1
-                pos = accepted + len(marker)
-                break
-    return count
-
-
-ANSWER = re.compile(r"^#(?:([A-Za-z])\.?|[ \t]([A-Za-z]))$")
-
-
-def check_questions_together(name, lines):
-    """Returns the number of complete questions, reporting what the import check would refuse."""
-    questions, current = 0, None
-    for number, raw in enumerate(lines, 1):
-        line = prepare(raw)
-        if not line:
-            continue
-        if line[0].isdigit() or line[0] == "$":
-            if current is not None:
-                if not 4 <= current["choices"] <= 5:
-                    problem(f"{name}:{number}: the question before has {current['choices']} choices")
-                if not current["answered"]:
-                    problem(f"{name}:{number}: the question before has no answer line")
-            current = {"choices": 0, "answered": False}
-        elif current is None:
-            continue
-        elif is_choice_line(line):
-            if not current["answered"]:
-                current["choices"] += count_choices(line)
-        elif line.startswith("#") and ANSWER.match(line):
-            m = ANSWER.match(line)
-            letter = (m.group(1) or m.group(2)).upper()
-            if current["answered"]:
-                problem(f"{name}:{number}: a second answer")
-            elif current["choices"] < 4:
-                problem(f"{name}:{number}: an answer after fewer than 4 choices")
-            elif letter not in "ABCDE":
-                problem(f"{name}:{number}: answer {letter} is not A-E")
-            else:
-                current["answered"] = True
-                questions += 1
-    return questions
-
-
-def check_questions_apart(name, lines):
-    numbers, answers, in_answers, current = [], {}, False, None
-    for number, raw in enumerate(lines, 1):
-        line = prepare(raw)
-        if not line:
-            continue
-        if in_answers:
-            for m in re.finditer(r"(?:^|(?<=[ \t]))(\d+)[.)][ \t]*([A-Za-z])(?=[ \t]|$)", line):
-                answers.setdefault(int(m.group(1)), m.group(2))
-            continue
-        if line == "@@@@":
-            in_answers = True
-        elif line[0].isdigit():
-            if current is not None and not 4 <= current["choices"] <= 5:
-                problem(f"{name}:{number}: the question before has {current['choices']} choices")
-            numbers.append(int(re.match(r"\d+", line).group(0)))
-            current = {"choices": 0}
-        elif current is not None and is_choice_line(line):
-            current["choices"] += count_choices(line)
-        elif current is not None and current["choices"] > 0:
-            problem(f"{name}:{number}: stray text after the choices")
-    if not in_answers:
-        problem(f"{name}: no @@@@ line before the answers")
-    for n in numbers:
-        if n not in answers:
-            problem(f"{name}: question {n} has no answer")
-    return len(numbers)
-
-
 # ---- main ----------------------------------------------------------------------------------
 
 def main(argv):
@@ -373,14 +271,6 @@ def main(argv):
             for product in ((folder,) if folder in PRODUCTS else PRODUCTS):
                 start = kind == "doc" and "beforestart" in outs[0]
                 check_page(f"{os.path.relpath(src, data)} ({product})", text, outs[0], trees[product], start)
-
-    samples = os.path.join(data, "common", "sources", "texts")
-    with open(os.path.join(samples, "importsample.txt"), encoding="utf-8") as f:
-        if check_questions_together("importsample.txt", f.read().split("\n")) < 8:
-            problem("importsample.txt: fewer than 8 complete questions")
-    with open(os.path.join(samples, "importsample_apart.txt"), encoding="utf-8") as f:
-        if check_questions_apart("importsample_apart.txt", f.read().split("\n")) < 5:
-            problem("importsample_apart.txt: fewer than 5 questions")
 
     for p in problems:
         print(p)

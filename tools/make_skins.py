@@ -57,8 +57,8 @@ Other pictures:
 | GrammarGuideForm/rbDir.bmp, rbDir-s.bmp       | function selector image 语法目录 (per-button radio pictures) | ImgOpFunction of the mode-5 main window |
 | GrammarGuideForm/rbProblems.bmp, -s.bmp       | function selector image 习题目录 | ImgOpFunction |
 | GrammarGuideForm/imgDelete.gif                | small waste-bin beside the delete-book hint | imgDelete |
-| GrammarGuideForm/background.jpg, dirpanel.jpg, qtpanel.jpg | main window background and panels, 1024 x 768 window | main windows |
-| grammarguideform/smallbackground.JPG, smalldirpanel.jpg, smallqtpanel.jpg | the same for the 600-pixel layout (path spelled as the program loads it) | ChangeTo600 |
+| GrammarGuideForm/background.jpg, dirpanel.jpg, qtpanel.jpg | main window background (1024 x 768) and plain panel fills larger than any panel | main windows |
+| grammarguideform/smallbackground.JPG, smalldirpanel.jpg, smallqtpanel.jpg | the same for the 600-pixel layout, in the folder spelled as the program loads them and again in GrammarGuideForm | ChangeTo600 |
 | ChoiceQtForm/0.gif ... 9.gif                  | degree marks, 14 x 21 | question page degree icons |
 | BoardForm/img100.gif, imgHappyDog.gif, imgWhyDog.gif, imgdog.gif | score pictures, 96 x 96 | BoardForm |
 
@@ -68,6 +68,7 @@ localwebpage/ in mode 6): right.bmp, wrong.bmp (marks of this pass), blackright.
 savesentence.jpg (the action icons of a question, at the sizes the page markup gives them).
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -119,7 +120,10 @@ def add(path, svg):
 
 
 def svg(w, h, body, bg=None):
-    back = f'<rect width="{w}" height="{h}" fill="{bg}"/>' if bg else ""
+    # The matte is the colour of the place the picture sits on. Formats without transparency are
+    # drawn on it; a GIF is left transparent where the drawing leaves it uncovered, with its
+    # soft edges blended into the matte, so it also fits a slightly different background.
+    back = f'<rect id="matte" width="{w}" height="{h}" fill="{bg}"/>' if bg else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
             f'viewBox="0 0 {w} {h}">{back}{body}</svg>\n')
 
@@ -315,17 +319,20 @@ def backgrounds():
                    f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" fill="none" stroke="{TITLE_BG}"/>',
                    BODY_BG)
 
+    # Panels are plain: the windows size their panels themselves and show the picture unscaled
+    # (clipped, or centred), so a flat picture larger than any panel never shows an edge.
     def panel(w, h):
-        return svg(w, h, f'<rect x="0.5" y="0.5" width="{w - 1}" height="{h - 1}" rx="4" fill="#FFFFFF" '
-                   f'stroke="#D3DDE5"/><rect x="1" y="1" width="{w - 2}" height="28" rx="4" fill="#E7EFF5"/>',
-                   BODY_BG)
+        return svg(w, h, "", "#FFFFFF")
 
     add(f"{MAIN}/background.jpg", window(1024, 768))
-    add(f"{MAIN}/dirpanel.jpg", panel(280, 690))
-    add(f"{MAIN}/qtpanel.jpg", panel(1010, 690))
-    add(f"{MAIN_SMALL}/smallbackground.JPG", window(1024, 600))
-    add(f"{MAIN_SMALL}/smalldirpanel.jpg", panel(280, 522))
-    add(f"{MAIN_SMALL}/smallqtpanel.jpg", panel(1010, 522))
+    add(f"{MAIN}/dirpanel.jpg", panel(320, 740))
+    add(f"{MAIN}/qtpanel.jpg", panel(740, 740))
+    # The 600-pixel layout's images: the program names their folder in lower case, while the
+    # buttons use "GrammarGuideForm"; file names are case-sensitive here, so both folders get them.
+    for folder, ext in ((MAIN_SMALL, "JPG"), (MAIN, "jpg")):
+        add(f"{folder}/smallbackground.{ext}", window(1024, 600))
+        add(f"{folder}/smalldirpanel.jpg", panel(320, 572))
+        add(f"{folder}/smallqtpanel.jpg", panel(740, 572))
 
 
 # ---- degree marks and score pictures -------------------------------------------------------
@@ -465,6 +472,18 @@ def render(rel, drawing, scratch):
         return
     png = os.path.join(scratch, "picture.png")
     subprocess.run(["rsvg-convert", "-f", "png", "-o", png, src], check=True)
+    matte = re.search(r'<rect id="matte"[^>]*fill="([^"]+)"/>', drawing)
+    if out.endswith(".gif") and matte:
+        # Alpha of the drawing alone, cut at one half: the GIF's transparent pixels.
+        bare = os.path.join(scratch, "bare.svg")
+        with open(bare, "w", encoding="utf-8") as f:
+            f.write(drawing.replace(matte.group(0), ""))
+        alpha = os.path.join(scratch, "alpha.png")
+        subprocess.run(["rsvg-convert", "-f", "png", "-o", alpha, bare], check=True)
+        subprocess.run(["convert", png, "-alpha", "off", "(", alpha, "-alpha", "extract", "-threshold", "50%",
+                        ")", "-compose", "CopyOpacity", "-composite", "+dither", "-colors", "255",
+                        "-strip", out], check=True)
+        return
     fmt = "BMP3:" if out.lower().endswith(".bmp") else ""
     subprocess.run(["convert", png] + convert_args(out) + ["-strip", fmt + out], check=True)
 

@@ -18,7 +18,8 @@ namespace {
 // Appends straight into the caller's page buffer and never past its capacity.
 class PageOut {
  public:
-  PageOut(char* out, int capacity) : out_(out), capacity_(capacity > 0 ? static_cast<size_t>(capacity) : 0) {}
+  PageOut(char* out, int capacity)
+      : out_(out), capacity_(out != nullptr && capacity > 0 ? static_cast<size_t>(capacity) : 0) {}
 
   PageOut& operator<<(std::string_view s) {
     // One byte always stays free for the terminator.

@@ -156,7 +156,7 @@ class Progress {
     if (p_ != nullptr && p_->setRange != nullptr) p_->setRange(p_->ctx, 0, 100);
   }
   void at(size_t done, size_t total) {
-    int pos = static_cast<int>(done * 100 / std::max<size_t>(total, 1));
+    int pos = static_cast<int>(done * 100 / total);
     if (p_ == nullptr || p_->setPos == nullptr || pos == last_) return;
     last_ = pos;
     p_->setPos(p_->ctx, pos);
@@ -185,6 +185,8 @@ int vcChoiceQtFile_Search(int h, const char* terms, int32_t* results, int flags,
   // and the record in which it last matched.
   std::vector<uint32_t> seenInField(t.patterns.size(), 0), hitInRecord(t.patterns.size(), 0);
   std::vector<char> termFound(t.heads.size(), 0);
+  const size_t termCount = t.heads.size();
+  size_t termsDone = 0;
   uint32_t field = 0;
   int found = 0;
   char lowered[kStemSize];
@@ -212,13 +214,17 @@ int vcChoiceQtFile_Search(int h, const char* terms, int32_t* results, int flags,
     if (flags & 1) searchWords(r.stem, kStemSize - 1);
     if (flags & 2) {
       for (int k = 0; k < usedChoices(r); ++k) searchWords(r.choices[k], kChoiceSlot - 1);
-    } else if ((flags & 4) && r.answer >= 0 && r.answer < kMaxChoices) {
+    } else if ((flags & 4) && r.answer >= 0 && r.answer < usedChoices(r)) {
       searchWords(r.choices[r.answer], kChoiceSlot - 1);
     }
     if (flags & 8) t.patterns.scan(r.comment, strnlen(r.comment, kCommentSize), [&](int p, size_t) { hit(p); });
     if (recordFound) results[found++] = static_cast<int32_t>(n);
-    bar.at(n + 1, records.size());
+    // The bar counts terms: term i is done at (i + 1) / terms. One pass serves every term, so
+    // term i's share of that pass is over after (i + 1) / terms of the records.
+    while (termsDone < termCount && (termsDone + 1) * records.size() <= (n + 1) * termCount)
+      bar.at(++termsDone, termCount);
   }
+  while (termsDone < termCount) bar.at(++termsDone, termCount);
   results[found] = found;
 
   int notFound = 0;
@@ -277,7 +283,7 @@ int vcFindVary(const char* indexPath, const char* text, char* out, int outCapaci
     size_t start = 0;
     while (start <= forms.size()) {
       size_t bar = std::min(forms.find('|', start), forms.size());
-      if (bar > start) {
+      if (bar > start) {  // an empty form would leave just the rest, which matches far too much
         if (!result.empty()) result += '|';
         result.append(forms.substr(start, bar - start)).append(rest);
       }

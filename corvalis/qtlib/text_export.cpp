@@ -29,6 +29,12 @@ std::string sentenceOf(std::string_view stem, const std::string& answer) {
   const std::string fill = " <i><b><font color=\"#00a000\">" + answer + "</font></b></i> ";
   std::string filled;
   for (size_t i = 0; i < stem.size();) {
+    // The second byte of a GBK character may be "_": it never starts or joins a blank.
+    if (isGbkLead(static_cast<unsigned char>(stem[i])) && i + 1 < stem.size()) {
+      filled.append(stem.substr(i, 2));
+      i += 2;
+      continue;
+    }
     size_t run = 0;
     while (i + run < stem.size() && stem[i + run] == '_') ++run;
     if (run >= 2) {
@@ -105,8 +111,9 @@ void writeQuestionText(std::string& out, const ChoiceQtRecord& r, bool withAnswe
       out += kEol;
       break;
   }
-  // The stored comment ends in a line feed of its own; the writer adds the line end.
-  std::string comment(trimRight(fieldText(r.comment, kCommentSize)));
+  // Written as stored (an imported comment keeps its closing line feed, which then leaves an empty
+  // line), only with CR LF line ends.
+  const std::string comment = fieldText(r.comment, kCommentSize);
   if (withComment && !comment.empty()) {
     out += withCrLf(comment);
     out += kEol;

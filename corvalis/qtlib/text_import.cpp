@@ -372,7 +372,7 @@ struct Importer {
       if (!inQuestion) continue;
       switch (kind) {
         case LineKind::Choice:
-          if (answered) break;
+          // Choices after the answer still fill free slots; choiceCount stays as the answer set it.
           for (std::string_view text : choicesOn(line)) {
             if (collected == kMaxChoices) break;
             std::string choice(trimBoth(text));

@@ -17,6 +17,7 @@ class ExportTest : public ::testing::Test {
     if (h_ > 0) vcChoiceQtFile_Close(h_);
   }
   void open(const std::vector<Question>& qs) {
+    if (h_ > 0) vcChoiceQtFile_Close(h_);
     writeLibrary(dir_.file("lib.dat"), qs, true);
     h_ = vcChoiceQtFile_Open(dir_.file("lib.dat").c_str(), "rb", 1);
     ASSERT_GT(h_, 0);
@@ -76,8 +77,14 @@ TEST_F(ExportTest, AnswerKeyFiveAPerLineAndMarksDropped) {
 }
 
 TEST_F(ExportTest, FillStyleAndComments) {
-  open({{"He __ there.", {"go", "went", "gone", "going"}, 1, "Past tense.\nSee unit 3.\n", 1, 1001, 1}});
-  EXPECT_EQ(exportText({0}, 1, 1, 0, 1, "opExportFill"), "1. He __ there.\r\n#went\r\nPast tense.\r\nSee unit 3.\r\n");
+  open({{"He __ there.", {"go", "went", "gone", "going"}, 1, "Past tense.\nSee unit 3.\n", 1, 1001, 1},
+        {"S", {"a", "b", "c", "d"}, 0, "note \t", 1, 1001, 1}});
+  // The comment as stored, its line feeds as CR LF, then a line end: an imported comment's closing
+  // line feed leaves an empty line; trailing blanks stay.
+  EXPECT_EQ(exportText({0}, 1, 1, 0, 1, "opExportFill"),
+            "1. He __ there.\r\n#went\r\nPast tense.\r\nSee unit 3.\r\n\r\n");
+  EXPECT_EQ(exportText({1}, 1, 1, 0, -1, "opExportOri"), "S\r\nA)a\tB)b\tC)c\tD)d\t\r\n#A\r\nnote \t\r\n");
+  EXPECT_EQ(exportText({1}, 1, 0, 0, -1, "opExportOri"), "S\r\nA)a\tB)b\tC)c\tD)d\t\r\n#A\r\n");
   std::string text = exportText({0, 0, 0, 0, 0}, 0, 0, 0, 1, "opExportFill");
   EXPECT_NE(text.find("\r\n\r\n1.went  \t2.went  \t3.went  \t4.went  \t\r\n5.went  \t\r\n"), std::string::npos);
 }
@@ -92,6 +99,12 @@ TEST_F(ExportTest, SentenceStyleFillsEveryBlank) {
             "<style >\r\nbody { FONT-FAMILY: \"Times New Roman\"; FONT-SIZE: 21px; }\r\n</style>\r\n</head>\r\n"
             "<body>\r\nI live <i><b><font color=\"#00a000\">in</font></b></i> Beijing <i><b><font "
             "color=\"#00a000\">in</font></b></i> 1990.\r\n<br>\r\nnote\r\n<br>\r\n</body>\r\n</html>\r\n");
+  // A GBK character whose second byte is "_" (0x81 0x5F) next to a single "_" is no blank.
+  std::string stem = "\x81\x5F_ x __";
+  open({{stem, {"in", "at"}, 0, "", 1, 1001, 1}});
+  text = exportText({0}, 1, 0, 0, -1, "opExportSentence");
+  EXPECT_NE(text.find("<body>\r\n\x81\x5F_ x <i><b><font color=\"#00a000\">in</font></b></i> \r\n<br>\r\n"),
+            std::string::npos);
 }
 
 TEST_F(ExportTest, FailuresAndNumbersBeyondTheLibrary) {

@@ -81,6 +81,24 @@ TEST_F(ImportTest, ImportsQuestionsWithKeywordsAndComments) {
   EXPECT_EQ(rs[1].qtClass, 1);
 }
 
+TEST_F(ImportTest, ChoiceCountIsFixedByTheAnswerLine) {
+  // A choice line after the answer goes into the next free slot, but the question keeps the
+  // choices it had when its answer was read; the sixth choice has no slot at all.
+  std::string text = "1. q\nA.a B.b C.c D.d\n#B\nE.late\nA.sixth\n2. r\nA.a B.b C.c D.d E.e\n#A\nA.sixth\n";
+  EXPECT_EQ(validate(text).first, 2);
+  EXPECT_EQ(import(text), 2);
+  auto rs = records();
+  ASSERT_EQ(rs.size(), 2u);
+  EXPECT_EQ(rs[0].choiceCount, 4);
+  EXPECT_STREQ(rs[0].choices[3], "d");
+  EXPECT_STREQ(rs[0].choices[4], "late");
+  EXPECT_EQ(rs[0].answer, 1);
+  EXPECT_EQ(rs[1].choiceCount, 5);
+  EXPECT_STREQ(rs[1].choices[0], "a");
+  EXPECT_STREQ(rs[1].choices[4], "e");
+  EXPECT_STREQ(rs[1].comment, "");
+}
+
 TEST_F(ImportTest, FullWidthPunctuationIsReplaced) {
   // Full-width point, full-width low line, full-width comma; "＃Ａ" is not an answer line.
   std::string text = g("1．He ＿ there，really\r\nA．a B)b C)c D)d\r\n＃Ａ\r\n#C\r\n");

@@ -159,6 +159,7 @@ TEST_F(RenderTest, PageThatDoesNotFitLeavesAnEmptyString) {
   EXPECT_EQ(buf[0], '\0');
   EXPECT_EQ(buf[fits - 1], 'x');  // nothing written at or past the capacity
   EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(7, buf.data(), 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), -1);
+  EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(h_, nullptr, 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), -1);
 }
 
 TEST_F(RenderTest, ShuffledChoicesKeepTheAnswerPosition) {

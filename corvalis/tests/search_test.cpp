@@ -63,6 +63,17 @@ TEST_F(SearchTest, FieldsByFlag) {
   EXPECT_EQ(search({"one", "stem"}, 1), (std::vector<int>{0, 1}));  // each position once
 }
 
+// With flag 4 the correct choice counts only when it is one of the choices in use.
+TEST_F(SearchTest, CorrectChoiceOnlyWithinTheChoiceCount) {
+  ChoiceQtRecord r = makeRecord({"stem", {"x", "y", "z", "good"}, 3, "", 1, 1001, 1});
+  r.choiceCount = 3;
+  writeBytes(dir_.file("lib.imp"), std::string(reinterpret_cast<const char*>(&r), sizeof r));
+  h_ = vcChoiceQtFile_Open(dir_.file("lib.imp").c_str(), "rb", 0);
+  ASSERT_GT(h_, 0);
+  EXPECT_EQ(search({"good"}, 4), (std::vector<int>{}));
+  EXPECT_EQ(search({"good"}, 2), (std::vector<int>{}));
+}
+
 TEST_F(SearchTest, NotFoundTermsAndProgress) {
   open(sampleQuestions(30));
   std::string path = dir_.file("notfound.txt");
@@ -74,24 +85,50 @@ TEST_F(SearchTest, NotFoundTermsAndProgress) {
   search({"foo"}, 1, &packed);
   EXPECT_EQ(packed, 0);  // no path: the not-found count is 0
 
-  struct Seen {
-    std::vector<int> calls;
-  } seen;
-  vcProgress p{[](void* ctx, int lo, int hi) { static_cast<Seen*>(ctx)->calls.push_back(-1000 - lo - hi); },
-               [](void* ctx, int pos) { static_cast<Seen*>(ctx)->calls.push_back(pos); }, &seen};
   std::vector<int32_t> out(200);
-  vcChoiceQtFile_Search(h_, termList({"a"}).data(), out.data(), 1, 200, &p, nullptr);
-  ASSERT_FALSE(seen.calls.empty());
-  EXPECT_EQ(seen.calls[0], -1100);
-  for (size_t i = 1; i < seen.calls.size(); ++i) {
-    EXPECT_GE(seen.calls[i], 0);
-    EXPECT_LE(seen.calls[i], 100);
-    if (i > 1) {
-      EXPECT_NE(seen.calls[i], seen.calls[i - 1]);
-    }
-  }
-  EXPECT_EQ(seen.calls.back(), 100);
   EXPECT_EQ(vcChoiceQtFile_Search(9, termList({"a"}).data(), out.data(), 1, 200, nullptr, nullptr), -1);
+}
+
+// The bar goes 0..100 and then counts terms, (term number / terms) x 100 after each term,
+// never the same value twice in a row.
+TEST_F(SearchTest, ProgressCountsTerms) {
+  open(sampleQuestions(30));
+  std::vector<int> calls;
+  vcProgress p{[](void* ctx, int lo, int hi) { static_cast<std::vector<int>*>(ctx)->push_back(-1000 - lo - hi); },
+               [](void* ctx, int pos) { static_cast<std::vector<int>*>(ctx)->push_back(pos); }, &calls};
+  std::vector<int32_t> out(200);
+  struct Case {
+    std::vector<std::string> terms;
+    std::vector<int> expected;
+  } cases[] = {
+      {{"a"}, {-1100, 100}},
+      {{"a", "question", "b"}, {-1100, 33, 66, 100}},
+      {{"a", "b", "c", "d", "e", "f", "g"}, {-1100, 14, 28, 42, 57, 71, 85, 100}},
+      {{}, {-1100}},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    vcChoiceQtFile_Search(h_, termList(c.terms).data(), out.data(), 1 | 2 | 8, 200, &p, nullptr);
+    EXPECT_EQ(calls, c.expected) << c.terms.size();
+  }
+  // 300 terms: the values that repeat are sent once.
+  std::vector<std::string> many(300, "a");
+  std::string list(300 * 2 + 1, '\0');
+  int at = 0;
+  for (const auto& t : many) at = vcAddVaryWordsEx(list.data(), t.c_str(), at);
+  calls.clear();
+  vcChoiceQtFile_Search(h_, list.data(), out.data(), 1, 200, &p, nullptr);
+  ASSERT_EQ(calls.size(), 102u);
+  for (int v = 0; v <= 100; ++v) EXPECT_EQ(calls[static_cast<size_t>(v) + 1], v);
+
+  // An empty library still reports every term.
+  vcChoiceQtFile_Close(h_);
+  writeBytes(dir_.file("empty.dat"), "");
+  h_ = vcChoiceQtFile_Open(dir_.file("empty.dat").c_str(), "rb", 1);
+  ASSERT_GT(h_, 0);
+  calls.clear();
+  EXPECT_EQ(vcChoiceQtFile_Search(h_, termList({"a", "b"}).data(), out.data(), 1, 200, &p, nullptr), 0);
+  EXPECT_EQ(calls, (std::vector<int>{-1100, 50, 100}));
 }
 
 // The one-pass automaton against the rule written plainly: first occurrence, whole word.

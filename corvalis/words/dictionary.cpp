@@ -15,6 +15,7 @@
 #include "file_io.h"
 #include "gbk.h"
 #include "qtlib/record.h"
+#include "qtlib/text_util.h"
 #include "words/dict_format.h"
 
 namespace corvalis {
@@ -83,18 +84,9 @@ void spellSyllabicN(std::string* phonetic) {
     phonetic->insert(n - 2, 1, '2');
 }
 
-// Copies text with its terminator when it fits; otherwise leaves the buffer empty. False when
-// a wanted text does not fit.
+// A wanted text into the caller's buffer (see copyOut); false when it does not fit.
 bool putText(char* out, int capacity, std::string_view text) {
-  if (out == nullptr) return true;
-  if (capacity < 1) return false;
-  if (text.size() >= static_cast<size_t>(capacity)) {
-    out[0] = '\0';
-    return false;
-  }
-  std::copy(text.begin(), text.end(), out);
-  out[text.size()] = '\0';
-  return true;
+  return out == nullptr || copyOut(text, out, capacity) >= 0;
 }
 
 }  // namespace
@@ -143,8 +135,8 @@ int vcEcDict_Search(int h, const char* word, int /*opt1*/, int /*opt2*/) {
 }
 
 int vcEcDict_GetMeanOrPron(int h, char* meaning, int meaningCap, char* phonetic, int phoneticCap) {
-  putText(meaning, meaningCap, {});
-  putText(phonetic, phoneticCap, {});
+  putText(meaning, meaningCap, "");
+  putText(phonetic, phoneticCap, "");
   EcDict* d = dictionary(h);
   if (d == nullptr) return -1;
   if (d->found == nullptr || d->data == nullptr) return 0;
@@ -154,8 +146,7 @@ int vcEcDict_GetMeanOrPron(int h, char* meaning, int meaningCap, char* phonetic,
   std::string pron(part0.substr(0, bracket + 1));
   spellSyllabicN(&pron);
   // Two separator bytes (a line break) lie between the phonetic and the meaning.
-  std::string_view mean = bracket + 3 < part0.size() ? part0.substr(bracket + 3) : std::string_view{};
-  while (!mean.empty() && std::string_view(" \t\r\n").find(mean.back()) != std::string_view::npos) mean.remove_suffix(1);
+  std::string_view mean = trimRight(part0.substr(std::min(bracket + 3, part0.size())));
   bool fits = putText(meaning, meaningCap, mean);
   fits = putText(phonetic, phoneticCap, pron) && fits;
   return fits ? 1 : -1;

@@ -9,6 +9,7 @@
 
 #include "corvalis2013.h"
 #include "qtlib/record.h"
+#include "qtlib/text_util.h"
 #include "words/keystream.h"
 
 namespace corvalis {
@@ -36,8 +37,6 @@ WordCount g_count;
 bool isSeparator(unsigned char c) {
   return c == ';' || c == ',' || c == ' ' || c == '.' || c == '?' || c == '!' || c == '"';
 }
-
-bool isLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xfe; }
 
 bool equalsIgnoringCase(std::string_view s, std::string_view lower) {
   if (s.size() != lower.size()) return false;
@@ -191,7 +190,7 @@ size_t normaliseChoice(char* text, size_t length) {
   size_t out = 0;
   for (size_t i = 0; i < length; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!isLeadByte(c) || i + 1 == length) {
+    if (!isGbkLead(c) || i + 1 == length) {
       text[out++] = text[i];
       continue;
     }
