@@ -1,0 +1,972 @@
+#include "forms/choice_qt_form.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QShortcut>
+#include <QUrl>
+
+#include "books.h"
+#include "forms/practice_dialogs.h"
+#include "page_events.h"
+#include "selection.h"
+#include "shell/gbk_text.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+// The page script lives in a static library, whose unreferenced objects the linker drops:
+// registering it by name keeps it in.
+static void initPracticeResources() { Q_INIT_RESOURCE(practice); }
+
+namespace pellacor {
+
+using namespace practice;
+
+QString UserSettings::read(const QString& key, const QString& def) const { return ReadUserSetting(key, def); }
+void UserSettings::save(const QString& key, const QString& value) { SaveUserSetting(key, value); }
+
+namespace {
+
+SessionContext sessionContext() {
+  const ProgramState& s = programState();
+  SessionContext c;
+  c.productMode = s.ProductMode;
+  c.installDir = s.InstallDir;
+  c.learnerDir = s.LearnerDir;
+  c.commentFileName = s.CommentFileName.isEmpty() ? QStringLiteral("dedevir.dat.cmt") : s.CommentFileName;
+  return c;
+}
+
+// The page's script module, given to every page the window loads.
+const QString& practiceScript() {
+  static const QString script = [] {
+    QFile f(QStringLiteral(":/practice/practice.js"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }();
+  return script;
+}
+
+struct LinkSpec {
+  const char* tag;
+  const char* caption;
+};
+// The visible link bar, in its order, then the links the learner cannot reach.
+const LinkSpec kBarLinks[] = {{"sub-lbSubmit", "交卷"},      {"sub-lbSelect", "筛选题目"}, {"sub-lbBatDigest", "批量摘录"},
+                              {"sub-lbExportQt", "导出题目"}, {"sub-lbSetDegree", "设标记值"}, {"sub-lbRestore", "删除记录"},
+                              {"sub-lbDict", "词典"},          {"sub-lbSearch", "查找"},       {"sub-lbZoom", "显示放大"},
+                              {"sub-lbToGrammar", "转至语法"}};
+const LinkSpec kHiddenLinks[] = {{"sub-lbRedo", "重做错题"}, {"sub-lbOnlyWrong", "筛选错题"},
+                                 {"sub-lbOnlyDone", "去掉未做题"}, {"sub-lbRandomize", "打乱次序"}};
+
+}  // namespace
+
+ChoiceQtForm::ChoiceQtForm(QWidget* parent) : QWidget(parent), session_(engine_, sessionContext()) {
+  initPracticeResources();
+  setObjectName(QStringLiteral("ChoiceQtForm"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  buildControls();
+  SetupWindow(this, false);
+  programState().PracticeOpen = true;
+  // Quitting the program with the window open still writes what the learner did.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, &ChoiceQtForm::closeOnce);
+}
+
+ChoiceQtForm::~ChoiceQtForm() { closeOnce(); }
+
+void ChoiceQtForm::buildControls() {
+  const int mode = programState().ProductMode;
+  resize(1024, 750);
+  if (QScreen* screen = QApplication::primaryScreen(); screen && screen->availableGeometry().height() < 700)
+    resize(1024, 600);
+  setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("PlayLessonForm")));
+
+  lbTitle = new QLabel(mode == 6 ? QStringLiteral("Tessaly") : productTitle(mode), this);
+  lbTitle->setObjectName(QStringLiteral("lbTitle"));
+  lbTitle->setStyleSheet(QStringLiteral("color:white; font-weight:bold; font-size:15px;"));
+  lbTitle->setGeometry(12, 4, 160, 26);
+  lbContent = new QLabel(this);
+  lbContent->setObjectName(QStringLiteral("lbContent"));
+  lbContent->setStyleSheet(QStringLiteral("color:white; font-size:14px;"));
+  lbContent->setGeometry(180, 4, 560, 26);
+
+  const char* winButtons[][2] = {{"btWinHelp", "帮助"}, {"btWinMin", "最小化"}, {"btWinMax", "最大化"},
+                                 {"btWinNormal", "还原"}, {"btWinClose", "关闭"}};
+  for (auto& b : winButtons) {
+    auto* img = new SkinImage(this, QStringLiteral("btFunction"), QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
+    img->setAccessibleName(QString::fromUtf8(b[1]));
+    img->setAccessibleDescription(QString::fromLatin1(b[0]));
+    img->resize(40, 24);
+  }
+
+  int x = 12;
+  for (const LinkSpec& l : kBarLinks) {
+    auto* link = new SkinLink(this, QString::fromLatin1(l.tag), QString::fromUtf8(l.caption));
+    link->setGeometry(x, 36, 68, 24);
+    if (mode == 6 && QLatin1String(l.tag) == QLatin1String("sub-lbToGrammar")) link->hide();
+    else x += 72;
+  }
+  for (const LinkSpec& l : kHiddenLinks) {
+    auto* link = new SkinLink(this, QString::fromLatin1(l.tag), QString::fromUtf8(l.caption));
+    link->setGeometry(12, 200, 68, 24);
+    link->hide();  // under the page view: driven by the window, not offered to the learner
+  }
+  const char* boxes[][2] = {{"ckShowDegree", "显示标记值"}, {"ckAutoIncDegree", "错题标记值自增"},
+                            {"ckShowDoneChoice", "以前做过的题显示当时选择"}};
+  for (auto& b : boxes) {
+    const QString tag = QString::fromLatin1(b[0]);
+    auto* img = new SkinImage(this, QStringLiteral("ImgCheckbox"), tag);
+    img->setAccessibleName(QString::fromUtf8(b[1]));
+    img->setAccessibleDescription(tag);
+    img->setGeometry(x + 6, 38, 20, 20);
+    auto* label = new QLabel(QString::fromUtf8(b[1]), this);
+    label->setObjectName(QStringLiteral("lbCheckbox-") + tag);
+    label->setGeometry(x + 28, 36, 110, 24);
+    label->setCursor(Qt::PointingHandCursor);
+    label->installEventFilter(this);
+    connect(img, &SkinImage::pressed, this, [this, tag] { toggleCheckbox(tag); });
+    x += 130;
+  }
+  lbTime = new QLabel(this);
+  lbTime->setObjectName(QStringLiteral("lbTime"));
+  lbTime->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
+  lbTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lbTime->hide();
+
+  wbQuiz = new HtmlView(this);
+  wbQuiz->setObjectName(QStringLiteral("wbQuiz"));
+  wbQuiz->setAccessibleName(QStringLiteral("题目"));
+  wbQuiz->setAccessibleDescription(QStringLiteral("wbQuiz"));
+  webAnswer = new HtmlView(this);
+  webAnswer->setObjectName(QStringLiteral("webAnswer"));
+  webAnswer->setAccessibleDescription(QStringLiteral("webAnswer"));
+  lbInfo = new QLabel(this);
+  lbInfo->setObjectName(QStringLiteral("lbInfo"));
+  lbInfo->setAccessibleDescription(QStringLiteral("lbInfo"));
+  lbInfo->setStyleSheet(QStringLiteral("color:#003366;"));
+
+  connect(wbQuiz, &HtmlView::htmlEvent, this, [this](const QString& type, const QString& id, const QString& name,
+                                                     const QString& value) {
+    eventType_ = type;
+    eventId_ = id;
+    eventName_ = name;
+    eventValue_ = value;
+    EHtmlEventHandler();
+  });
+
+  buttons_.InitInterface(this, QStringLiteral("PlayLessonForm"));
+  links_.AddLinkLabels(this);
+  links_.Init(colorFromBgr(0x000000FF), palette().color(QPalette::Disabled, QPalette::WindowText),
+              colorFromBgr(0x00FF0000), 0);
+  checks_.InitInterface(QStringLiteral("ChoiceQtForm"));
+  checks_.AddCheckboxes(this);
+  checks_.SelectButton(QStringLiteral("ckShowDegree"), settings_.readBool(QStringLiteral("ChoiceQtShowDegree"), true));
+  checks_.SelectButton(QStringLiteral("ckAutoIncDegree"), settings_.readBool(QStringLiteral("ChoiceQtAutoIncDegree"), true));
+  checks_.SelectButton(QStringLiteral("ckShowDoneChoice"), true);
+  checks_.HideButton(QStringLiteral("ckShowDoneChoice"));
+  if (QLabel* l = findChild<QLabel*>(QStringLiteral("lbCheckbox-ckShowDoneChoice"))) l->hide();
+  applyLinkStates();
+
+  zoomScale_ = qBound(0, settings_.readInt(QStringLiteral("ZoomScale"), 0), 8);
+  timerSubmit.setInterval(1000);
+  connect(&timerSubmit, &QTimer::timeout, this, [this] {
+    if (session_.bSubmited) {
+      timerSubmit.stop();
+      return;
+    }
+    bool expired = false;
+    lbTime->setText(session_.countdown.tick(&expired));
+    lbTime->setAccessibleName(lbTime->text());
+    if (expired) {
+      timerSubmit.stop();
+      lbSubmit_Click();
+    }
+  });
+
+  // Keyboard: A-E or 1-5 answer the question in view, Ctrl+Enter submits.
+  for (int c = 0; c < 5; ++c) {
+    for (QKeySequence key : {QKeySequence(Qt::Key_A + c), QKeySequence(Qt::Key_1 + c)}) {
+      auto* sc = new QShortcut(key, this);
+      connect(sc, &QShortcut::activated, this, [this, c] { answerInView(c + 1); });
+    }
+  }
+  for (QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    auto* sc = new QShortcut(key, this);
+    connect(sc, &QShortcut::activated, this, [this] {
+      if (!session_.bSubmited) lbSubmit_Click();
+    });
+  }
+  setToolTip(QStringLiteral("键盘：A-E 或 1-5 回答当前看到的题目，Ctrl+Enter 交卷"));
+
+  menuForm_ = new MenuForm(this);
+  menuForm_->SetCallingForm(this);
+}
+
+void ChoiceQtForm::setContentCaption(const QString& text) {
+  lbContent->setText(text);
+  lbContent->setAccessibleName(text);
+}
+
+void ChoiceQtForm::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (!canResize_ || isMinimized()) return;
+  const int w = width(), h = height();
+  const bool max = isMaximized();
+  if (SkinImage* b = buttons_.GetButton(QStringLiteral("btWinMax"))) b->setVisible(!max);
+  if (SkinImage* b = buttons_.GetButton(QStringLiteral("btWinNormal"))) b->setVisible(max);
+  const QPair<const char*, int> places[] = {{"btWinHelp", 196}, {"btWinMin", 150}, {"btWinMax", 104},
+                                            {"btWinNormal", 104}, {"btWinClose", 58}};
+  for (auto& p : places)
+    if (SkinImage* b = buttons_.GetButton(QString::fromLatin1(p.first))) b->move(w - p.second, 4);
+  const int timeHeight = 24;
+  wbQuiz->setGeometry(12, 64, w - 24, h - 64 - 16 - timeHeight);
+  webAnswer->setGeometry(w + 60, 64, 800, 600);  // outside the visible area
+  lbInfo->setGeometry(12, h - 8 - timeHeight, w / 2, timeHeight);
+  lbTime->setGeometry(w - 30 - 300, h - 8 - timeHeight, 300, timeHeight);
+}
+
+QString ChoiceQtForm::helpFile() const {
+  return programState().ProductMode == 6 ? QStringLiteral("plovik9.chm") : QStringLiteral("ovrelle.chm");
+}
+
+// ---- Page
+
+void ChoiceQtForm::pageScript(const QString& function, const QVariantList& args) {
+  const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
+  wbQuiz->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json));
+}
+
+QVariant ChoiceQtForm::pageValue(const QString& function, const QVariantList& args) {
+  const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
+  return wbQuiz->runScriptAndWait(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json));
+}
+
+int ChoiceQtForm::LoadQuizHtml() {
+  const bool grammar = programState().ProductMode == 5;
+  wbQuiz->loadAndWait(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
+                                                 : QStringLiteral("localwebpage/wordsqtblank.htm")));
+  webAnswer->loadAndWait(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
+  wbQuiz->runScript(practiceScript());
+  wbQuiz->setBodyHtml(fromGbk(session_.pageHtml()));
+  pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
+  if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
+  pageScript(QStringLiteral("armPage"), {});
+  wbQuiz->runScriptAndWait(QStringLiteral("1"));  // the edits above are done when this answers
+  if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
+  RefreshInfo();
+  return session_.nPageQtNum();
+}
+
+void ChoiceQtForm::RefreshInfo() {
+  lbInfo->setText(session_.infoText());
+  lbInfo->setAccessibleName(lbInfo->text());
+}
+
+QString ChoiceQtForm::degreeImage(int degree) const {
+  return HtmlView::pageUrl(QStringLiteral("file:///") + programState().InstallDir +
+                           QStringLiteral("/grammarinterface/ChoiceQtForm/%1.gif").arg(degree))
+      .toString();
+}
+
+void ChoiceQtForm::applyLinkStates() {
+  const LinkStates& s = session_.links;
+  auto apply = [this](const char* tag, LinkState state, bool reachable) {
+    const QString t = QString::fromLatin1(tag);
+    if (state == LinkState::Hidden) {
+      links_.HideLabel(t);
+      return;
+    }
+    if (reachable) links_.ShowLabel(t);
+    links_.EnableLabel(t, state == LinkState::Enabled);
+  };
+  apply("sub-lbSubmit", s.submit, true);
+  apply("sub-lbRedo", s.redo, false);
+  apply("sub-lbOnlyDone", s.onlyDone, false);
+  apply("sub-lbOnlyWrong", s.onlyWrong, false);
+  apply("sub-lbRandomize", s.randomize, false);
+  apply("sub-lbSetDegree", s.setDegree, true);
+  apply("sub-lbToGrammar", s.toGrammar, true);
+}
+
+// ---- Loading
+
+int ChoiceQtForm::LoadChoiceQuiz(const QString& szUserQtLib, const QString& szQtLibFile, const QString& szIdxFile,
+                                 int nGrammarIdNum, const QList<int>& anGrammarIds, int nMinQtClass, int nMaxQtClass,
+                                 int nUserDoneRange, int nEnoughQtNum, bool bRandom) {
+  std::vector<int32_t> ids(anGrammarIds.begin(), anGrammarIds.begin() + std::clamp<qsizetype>(nGrammarIdNum, 0, anGrammarIds.size()));
+  const int n = session_.loadChoiceQuiz(szUserQtLib, szQtLibFile, szIdxFile, ids, nMinQtClass, nMaxQtClass,
+                                        nUserDoneRange, nEnoughQtNum, bRandom);
+  if (n <= 0) return n;
+  LoadQuizHtml();
+  if (!checked(QStringLiteral("ckShowDegree"))) ShowDegree(false);
+  if (!session_.pageNotice().isEmpty()) showMessage(session_.pageNotice(), MessageKind::Information, this);
+  return n;
+}
+
+void ChoiceQtForm::LoadChoiceQuizPreselected(const QString& szQtLibFile, int selectedQtNum_,
+                                             const QList<int>& preSelectedQtNo, bool bRandom) {
+  std::vector<int32_t> list(preSelectedQtNo.begin(),
+                            preSelectedQtNo.begin() + std::clamp<qsizetype>(selectedQtNum_, 0, preSelectedQtNo.size()));
+  if (session_.loadPreselected(szQtLibFile, list, bRandom) <= 0) return;
+  LoadQuizHtml();
+  if (!checked(QStringLiteral("ckShowDegree"))) ShowDegree(false);
+  if (!session_.pageNotice().isEmpty()) showMessage(session_.pageNotice(), MessageKind::Information, this);
+}
+
+void ChoiceQtForm::ToTest() {
+  session_.toTest();
+  checks_.HideButton(QStringLiteral("ckShowDegree"));
+  if (QLabel* l = findChild<QLabel*>(QStringLiteral("lbCheckbox-ckShowDegree"))) l->hide();
+  applyLinkStates();
+  ShowDegree(false);
+  lbTime->setText(session_.countdown.startText());
+  lbTime->setAccessibleName(lbTime->text());
+  timerSubmit.start();
+  lbTime->show();
+}
+
+void ChoiceQtForm::ShowDegree(bool bShow) {
+  for (int k = 0; k < session_.nPageQtNum(); ++k) {
+    if (!session_.positionShown(k)) continue;
+    const QString id = QStringLiteral("Degree%1").arg(k + 1);
+    if (bShow) {
+      pageScript(QStringLiteral("setStyles"), {id, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("visible")}}});
+      pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(session_.progress.degree[session_.anPageQtNo[k]])});
+    } else {
+      pageScript(QStringLiteral("setStyles"), {id, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("hidden")}}});
+    }
+  }
+}
+
+// ---- Rebuilding
+
+int ChoiceQtForm::SelectQtByDegree(int nCurMinUserDegree_, int nCurMaxUserDegree_) {
+  return session_.selectQtByDegree(nCurMinUserDegree_, nCurMaxUserDegree_);
+}
+
+void ChoiceQtForm::QtSelected() {
+  LoadQuizHtml();
+  applyLinkStates();
+  ShowDegree(checked(QStringLiteral("ckShowDegree")));
+}
+
+void ChoiceQtForm::lbRandomize_Click() {
+  if (session_.randomize() <= 0) return;
+  QtSelected();
+}
+
+void ChoiceQtForm::lbRedo_Click() {
+  if (session_.redoWrong() <= 0) return;
+  QtSelected();
+}
+
+// ---- Page events
+
+void ChoiceQtForm::EHtmlEventHandler() {
+  const bool radio = eventId_.startsWith(QLatin1String("radio"));
+  const QString value = radio ? eventId_.section(QLatin1Char('-'), 1) : eventValue_;
+  const PageEvent e = parsePageEvent(eventType_, eventId_, eventName_, value, radio);
+  const bool test = session_.bTestMode;
+  switch (e.action) {
+    case PageAction::None:
+    case PageAction::CancelDefault:
+      return;
+    case PageAction::Degree:
+      degreeMenuN_ = e.n;
+      degreeMenuK_ = e.k;
+      menuForm_->degreeMenu()->popup(QCursor::pos());
+      return;
+    case PageAction::Digest:
+      openDigest(e.n);
+      return;
+    case PageAction::Delete: {
+      const bool deleted = session_.toggleDeleted(e.n);
+      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(e.n),
+                                               QVariantMap{{QStringLiteral("color"), deleted ? QStringLiteral("#ff0000") : QStringLiteral("#000000")}}});
+      if (settings_.readBool(QStringLiteral("ChoiceQtDeleteHint"), true) &&
+          !showMessage(QStringLiteral("被删除的题目以红色显示，退出本界面时才会真正删除。要复原则再点一下此图标。下次删除题目时还提醒吗？"),
+                       MessageKind::Question, this))
+        settings_.saveInt(QStringLiteral("ChoiceQtDeleteHint"), 0);
+      return;
+    }
+    case PageAction::Modify: {
+      if (test) {
+        showMessage(QStringLiteral("测验模式下，不能修改题目"), MessageKind::Information, this);
+        return;
+      }
+      ModifyQtForm dlg(this);
+      dlg.SetCallingForm(this);
+      dlg.SetQt(session_.hQuizFile, e.n, e.k - 1);
+      dlg.exec();
+      return;
+    }
+    case PageAction::ShowAnswer:
+      if (!session_.bSubmited) {
+        showMessage(QStringLiteral("交卷以后才能看答案。"), MessageKind::Information, this);
+        return;
+      }
+      ShowQtAnswer(e.k - 1);
+      return;
+    case PageAction::ToSentence:
+      showMessage(QStringLiteral("Korvane英语软件的特点是不同产品之间能够实现互动，配合使用以达到最佳效果\r\n\r\n"
+                                 "本功能将您选中的句子存入《Miravel》软件中，以便学习\r\n\r\n"
+                                 "目前您没有安装《Miravel》，不能实现本功能。"),
+                  MessageKind::Information, this);
+      return;
+    case PageAction::GrammarLink:
+      if (test) {
+        showMessage(QStringLiteral("测验的时候不能看语法知识"), MessageKind::Information, this);
+        return;
+      }
+      if (calling_) {
+        QMetaObject::invokeMethod(calling_, "SetCurGrammarContent", Q_ARG(QString, e.grammarId));
+        QMetaObject::invokeMethod(calling_, "LoadContentByGrammarId", Q_ARG(QString, e.grammarId));
+        if (auto* w = qobject_cast<QWidget*>(calling_.data())) w->show();
+        QMetaObject::invokeMethod(calling_, "ToGrammar");
+      }
+      hide();
+      return;
+    case PageAction::CommentEdit: {
+      EditCommentForm dlg(this);
+      dlg.SetCallingForm(this);
+      dlg.SetQtInfo(e.n);
+      // The grammar product edits the learner's note; the vocabulary product the library's
+      // comment, which the editor starts from so that saving does not wipe it.
+      dlg.setText(programState().ProductMode == 5
+                      ? pageValue(QStringLiteral("text"), {QStringLiteral("UserComment%1").arg(e.n)}).toString().trimmed()
+                      : session_.libraryComment(e.n).trimmed());
+      dlg.exec();
+      return;
+    }
+    case PageAction::Pick:
+      session_.pick(e.k, e.choice);
+      return;
+  }
+}
+
+void ChoiceQtForm::answerInView(int choice) {
+  if (session_.bSubmited || session_.nPageQtNum() == 0) return;
+  // The first question whose choices reach into the view.
+  const int k = wbQuiz->runScriptAndWait(QStringLiteral(
+      "(function(){var t=document.querySelectorAll('table[id^=table]');for(var i=0;i<t.length;i++){"
+      "if(t[i].getBoundingClientRect().bottom>0)return parseInt(t[i].id.substring(5));}return 0;})()")).toInt();
+  if (k < 1) return;
+  const QString id = QStringLiteral("radio%1-%2").arg(k).arg(QChar(u'A' + choice - 1));
+  if (!pageValue(QStringLiteral("exists"), {id}).toBool()) return;
+  pageScript(QStringLiteral("check"), {id, true});
+  session_.pick(k, choice);
+}
+
+void ChoiceQtForm::colourCorrectCell(const PositionMark& m) {
+  pageScript(QStringLiteral("setStyles"),
+             {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.correct),
+              QVariantMap{{QStringLiteral("color"), QStringLiteral("#008000")},
+                          {QStringLiteral("font-weight"), QStringLiteral("bold")},
+                          {QStringLiteral("text-decoration"), QStringLiteral("underline")}}});
+}
+
+void ChoiceQtForm::ShowQtAnswer(int k) {
+  const auto m = session_.revealAnswer(k);
+  if (!m) {
+    showMessage(QStringLiteral("答案已经显示"), MessageKind::Information, this);
+    return;
+  }
+  if (checked(QStringLiteral("ckShowDoneChoice")) && m->lastChoice != 0) {
+    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m->n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
+    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(k + 1).arg(m->lastChoice - 1),
+                                             QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
+    pageScript(QStringLiteral("check"), {QStringLiteral("radio%1-%2").arg(k + 1).arg(QChar(u'A' + m->lastChoice - 1)), true});
+  }
+  colourCorrectCell(*m);
+  ShowQtComment(k);
+}
+
+void ChoiceQtForm::ShowQtComment(int k) {
+  const CommentView v = session_.commentView(k);
+  const QString commentId = QStringLiteral("Comment%1").arg(v.n);
+  const QVariantMap commentStyle{{QStringLiteral("color"), QStringLiteral("#336699")},
+                                 {QStringLiteral("font-size"), QStringLiteral("14px")},
+                                 {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}};
+  pageScript(QStringLiteral("insertAfter"), {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), commentId,
+                                             v.comment.isEmpty() ? QString() : QStringLiteral("  解析：") + v.comment,
+                                             commentStyle});
+  if (programState().ProductMode != 5) return;
+  const QString editId = QStringLiteral("CmtEdit%1").arg(v.n);
+  pageScript(QStringLiteral("insertAfter"),
+             {commentId, QStringLiteral("a"), editId, QStringLiteral("编辑用户注释"),
+              QVariantMap{{QStringLiteral("color"), QStringLiteral("blue")},
+                          {QStringLiteral("text-decoration"), QStringLiteral("underline")},
+                          {QStringLiteral("cursor"), QStringLiteral("pointer")},
+                          {QStringLiteral("font-size"), QStringLiteral("12px")}}});
+  wbQuiz->armMouseDown(editId);
+  const QString brId = QStringLiteral("CmtBr%1").arg(v.n);
+  pageScript(QStringLiteral("insertAfter"), {editId, QStringLiteral("br"), brId, QString(), QVariantMap{}});
+  pageScript(QStringLiteral("insertAfter"),
+             {brId, QStringLiteral("a"), QStringLiteral("UserComment%1").arg(v.n), v.note.value_or(QString()),
+              QVariantMap{{QStringLiteral("color"), QStringLiteral("#804000")}, {QStringLiteral("font-size"), QStringLiteral("14px")},
+                          {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
+}
+
+void ChoiceQtForm::ShowAllComments() {
+  for (int k = 0; k < session_.nPageQtNum(); ++k) {
+    if (!session_.positionShown(k)) continue;
+    const int n = session_.anPageQtNo[k];
+    const QString comment = session_.libraryComment(n);
+    const QString editId = QStringLiteral("CmtEdit%1").arg(n);
+    pageScript(QStringLiteral("insertAfter"),
+               {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), editId,
+                comment.isEmpty() ? QStringLiteral("添加解析") : QStringLiteral("编辑解析"),
+                QVariantMap{{QStringLiteral("color"), QStringLiteral("blue")},
+                            {QStringLiteral("text-decoration"), QStringLiteral("underline")},
+                            {QStringLiteral("cursor"), QStringLiteral("pointer")},
+                            {QStringLiteral("font-size"), QStringLiteral("12px")}}});
+    wbQuiz->armMouseDown(editId);
+    pageScript(QStringLiteral("insertAfter"),
+               {editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n),
+                comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment,
+                QVariantMap{{QStringLiteral("color"), QStringLiteral("#336699")}, {QStringLiteral("font-size"), QStringLiteral("12px")},
+                            {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
+  }
+}
+
+void ChoiceQtForm::drawMark(const PositionMark& m) {
+  const QString rw = QStringLiteral("RW%1").arg(m.n);
+  const QString degreeId = QStringLiteral("Degree%1").arg(m.k + 1);
+  pageScript(QStringLiteral("setStyles"), {rw, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("visible")}}});
+  if (m.right) {
+    pageScript(QStringLiteral("setAttr"), {rw, QStringLiteral("src"), QStringLiteral("right.bmp")});
+  } else {
+    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.picked - 1),
+                                             QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
+    if (m.degreeRaised && checked(QStringLiteral("ckShowDegree")))
+      pageScript(QStringLiteral("setAttr"), {degreeId, QStringLiteral("src"), degreeImage(m.degree)});
+    pageScript(QStringLiteral("setAttr"), {rw, QStringLiteral("src"), QStringLiteral("wrong.bmp")});
+  }
+  pageScript(QStringLiteral("setAttr"), {degreeId, QStringLiteral("name"), QStringLiteral("%1-%2").arg(m.n).arg(m.degree)});
+  colourCorrectCell(m);
+  ShowQtComment(m.k);
+}
+
+void ChoiceQtForm::drawPass(const PassResult& pass, bool testMode) {
+  for (const PositionMark& m : pass.marked) drawMark(m);
+  for (const PositionMark& m : pass.revealed) {
+    if (checked(QStringLiteral("ckShowDoneChoice")) && m.lastChoice != 0) {
+      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m.n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
+      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.lastChoice - 1),
+                                               QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
+    }
+    if (m.lastChoice != 0 || testMode) colourCorrectCell(m);
+    ShowQtComment(m.k);
+  }
+}
+
+// ---- Submission
+
+void ChoiceQtForm::lbSubmit_Click() {
+  if (session_.bSubmited || !session_.bLoaded) return;
+  if (settings_.readBool(QStringLiteral("SubmitHint"), true) &&
+      !showMessage(QStringLiteral("正确答案以绿色显示；您选的答案若错误则以红色显示。\r\n\r\n下次交卷还要提醒您这一点吗？"),
+                   MessageKind::Question, this))
+    settings_.saveInt(QStringLiteral("SubmitHint"), 0);
+  const bool testMode = session_.bTestMode;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const SubmitResult r = session_.submit(checked(QStringLiteral("ckAutoIncDegree")));
+  drawPass(r.pass, testMode);
+  if (testMode && checked(QStringLiteral("ckShowDegree"))) ShowDegree(true);
+  wbQuiz->runScriptAndWait(QStringLiteral("1"));
+  QApplication::restoreOverrideCursor();
+  RefreshInfo();
+  applyLinkStates();
+  timerSubmit.stop();
+  lbTime->setText(QStringLiteral("已交卷"));
+  lbTime->setAccessibleName(lbTime->text());
+  lbTime->show();
+  if (!r.progressSaved)
+    showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
+  if (!r.board.show) {
+    showMessage(r.board.message, MessageKind::Information, this);
+    return;
+  }
+  BoardForm board(this);
+  board.SetCallingForm(this);
+  if (session_.nQtLibKind != LibKind::Library) board.NoDigestWrong();
+  board.setMessage(r.board.message);
+  board.SetScore(r.board.score);
+  board.exec();
+}
+
+// ---- Filters
+
+void ChoiceQtForm::removePositions(const std::vector<int>& positions) {
+  for (int k : positions) {
+    const int n = session_.anPageQtNo[k];
+    pageScript(QStringLiteral("remove"), {QStringLiteral("Problem%1").arg(n)});
+    pageScript(QStringLiteral("remove"), {QStringLiteral("table%1").arg(k + 1)});
+    pageScript(QStringLiteral("remove"), {QStringLiteral("Degree%1").arg(k + 1)});
+  }
+  RefreshInfo();
+}
+
+int ChoiceQtForm::RemoveQtByDegree(int nMinDegree, int nMaxDegree) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  removePositions(session_.removeQtByDegree(nMinDegree, nMaxDegree));
+  QApplication::restoreOverrideCursor();
+  return session_.nShownQtNum();
+}
+
+int ChoiceQtForm::RemoveQtByStatus(int nDeleteMode) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  removePositions(session_.removeQtByStatus(nDeleteMode));
+  QApplication::restoreOverrideCursor();
+  return session_.nShownQtNum();
+}
+
+void ChoiceQtForm::lbOnlyWrong_click() {
+  links_.EnableLabel(QStringLiteral("sub-lbOnlyWrong"), false);
+  if (session_.nDoneNum == 0) {
+    showMessage(QStringLiteral("您本次没有做题，执行此功能无意义。"), MessageKind::Information, this);
+    return;
+  }
+  if (session_.nWrongNum() == 0) {
+    showMessage(QStringLiteral("您本次没有做错的题，执行此功能无意义。"), MessageKind::Information, this);
+    return;
+  }
+  removePositions(session_.onlyWrongLeft());
+  applyLinkStates();
+}
+
+void ChoiceQtForm::lbOnlyDone_click() {
+  links_.EnableLabel(QStringLiteral("sub-lbOnlyDone"), false);
+  if (session_.nDoneNum == 0) {
+    showMessage(QStringLiteral("您本次没有做题，执行此功能无意义。"), MessageKind::Information, this);
+    return;
+  }
+  removePositions(session_.removeThisTimeUndone());
+  applyLinkStates();
+}
+
+void ChoiceQtForm::lbSelect_Click() {
+  if (session_.bSubmited) {
+    QtFilterForm dlg(this);
+    dlg.SetCallingForm(this);
+    dlg.setRange(session_.nMinUserDegree, session_.nMaxUserDegree);
+    dlg.exec();
+  } else {
+    DegreeForm dlg(this);
+    dlg.SetCallingForm(this);
+    dlg.setRange(session_.nMinUserDegree, session_.nMaxUserDegree);
+    dlg.exec();
+  }
+  RefreshInfo();
+}
+
+// ---- Degrees and edits
+
+void ChoiceQtForm::SetDegreeByMenu(int dgr) {
+  if (degreeMenuN_ < 0) return;
+  session_.setDegree(degreeMenuN_, dgr);
+  const QString id = QStringLiteral("Degree%1").arg(degreeMenuK_);
+  pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(dgr)});
+  pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("name"), QStringLiteral("%1-%2").arg(degreeMenuN_).arg(dgr)});
+}
+
+void ChoiceQtForm::lbSetDegree_Click() {
+  PresetDegreeForm dlg(this);
+  dlg.SetCallingForm(this);
+  dlg.exec();
+}
+
+void ChoiceQtForm::batSetDegree(int ndegree, int) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool saved = session_.batSetDegree(ndegree);
+  for (int k = 0; k < session_.nPageQtNum(); ++k) {
+    if (!session_.positionShown(k)) continue;
+    const QString id = QStringLiteral("Degree%1").arg(k + 1);
+    pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("name"), QStringLiteral("%1-%2").arg(session_.anPageQtNo[k]).arg(ndegree)});
+    pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(ndegree)});
+  }
+  QApplication::restoreOverrideCursor();
+  if (!saved) showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
+}
+
+void ChoiceQtForm::ModifyComment(int nQtNoInFile, const QString& szComment) {
+  const CommentEdit e = session_.modifyComment(nQtNoInFile, szComment);
+  wbQuiz->setElementText(e.targetId, e.text);
+  if (!e.stored) showMessage(QStringLiteral("无法保存注释。"), MessageKind::Warning, this);
+}
+
+int ChoiceQtForm::ModifyCurQt(int n, int k, int nAnswer, const QString& szQt, const QString& szChoices,
+                              const QString& szComment) {
+  if (session_.modifyQuestion(n, k, nAnswer, szQt, szChoices, szComment) < 1) {
+    showMessage(QStringLiteral("题目选项的格式不对，或者选项太少。\r\n每个选项必须是 “字母”+“.”或 或者“字母+“)”开头，字母可以是大写的 A - E,"
+                               "也可以是小写的 a - e，字母和“.”或“)”之间不能有空格。字母的左边必须什么都没有或者有空格或制表符。"
+                               "“A. canB.could C. can't ”这样是不行的，因为 B.和前面的连在一块了"),
+                MessageKind::Warning, this);
+    return -1;
+  }
+  wbQuiz->setElementText(QStringLiteral("Problem%1").arg(n), QStringLiteral("%1. %2").arg(k + 1).arg(szQt));
+  pageScript(QStringLiteral("setAttr"), {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("name"),
+                                         QStringLiteral("%1-%2").arg(QChar(u'A' + nAnswer)).arg(n)});
+  const QStringList choices = szChoices.split(u'|', Qt::SkipEmptyParts);
+  const bool shown = k < session_.nPageQtNum() && session_.abAnswerShown[k];
+  const int last = session_.progress.lastChoice[n];
+  for (int c = 0; c < choices.size(); ++c) {
+    const QString cell = QStringLiteral("Choice%1-%2").arg(k + 1).arg(c);
+    wbQuiz->setElementText(cell, QStringLiteral("%1) %2").arg(QChar(u'A' + c)).arg(choices[c]));
+    if (!shown) continue;
+    QVariantMap style{{QStringLiteral("color"), QStringLiteral("#000000")}, {QStringLiteral("font-weight"), QStringLiteral("normal")},
+                      {QStringLiteral("text-decoration"), QStringLiteral("none")}};
+    if (c == nAnswer)
+      style = {{QStringLiteral("color"), QStringLiteral("#008000")}, {QStringLiteral("font-weight"), QStringLiteral("bold")},
+               {QStringLiteral("text-decoration"), QStringLiteral("underline")}};
+    else if (c == last - 1)
+      style[QStringLiteral("color")] = QStringLiteral("#ff0000");
+    pageScript(QStringLiteral("setStyles"), {cell, style});
+  }
+  if (shown)
+    pageScript(QStringLiteral("setAttr"), {QStringLiteral("RW%1").arg(n), QStringLiteral("src"),
+                                           last == nAnswer + 1 ? QStringLiteral("right.bmp") : QStringLiteral("wrong.bmp")});
+  ModifyComment(n, szComment);
+  return 1;
+}
+
+void ChoiceQtForm::lbRestore_click() {
+  if (!showMessage(QStringLiteral("您确信要将当前显示的题目恢复成没有做过的状态吗（标记值仍然保留）？"), MessageKind::Question, this))
+    return;
+  if (!session_.restoreUndone()) {
+    showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
+    return;
+  }
+  showMessage(QStringLiteral("操作成功，您退出做题界面后，题目就会经恢复到未做过的状态，"), MessageKind::Information, this);
+}
+
+// ---- Books, export, printing
+
+void ChoiceQtForm::openDigest(int n) {
+  DigestQtForm dlg(this);
+  dlg.SetCallingForm(this);
+  dlg.SetSrc(session_.szQtLibFile, n);
+  dlg.exec();
+}
+
+void ChoiceQtForm::lbBatDigest_click() { openDigest(-1); }
+
+// Tells the calling window about a new or changed book.
+void ChoiceQtForm::notifyBook(const DigestResult& d) {
+  if (!d.call || !calling_) return;
+  if (d.call->method == QLatin1String("AddNewBook"))
+    QMetaObject::invokeMethod(calling_, "AddNewBook", Q_ARG(QString, d.call->args[0]), Q_ARG(QString, d.call->args[1]), Q_ARG(int, -1));
+  else
+    QMetaObject::invokeMethod(calling_, "RefreshUserbookInfo", Q_ARG(QString, d.call->args[0]), Q_ARG(QString, d.call->args[1]));
+}
+
+int ChoiceQtForm::DigestQt(int nQtNoInFile, const QString& szDestQtFile, bool) {
+  const DigestResult d = session_.digest(nQtNoInFile, szDestQtFile);
+  notifyBook(d);
+  return d.result;
+}
+
+int ChoiceQtForm::BatDigestWrong() {
+  const DigestResult d = session_.batDigestWrong();
+  notifyBook(d);
+  return d.result;
+}
+
+void ChoiceQtForm::lbExportQt_click() {
+  if (session_.bTestMode) {
+    showMessage(QStringLiteral("测验模式下，不能导出"), MessageKind::Information, this);
+    return;
+  }
+  ExportQtForm dlg(this);
+  dlg.SetCallingForm(this);
+  if (session_.nQtLibKind != LibKind::Import) dlg.NoExportComment();
+  dlg.exec();
+}
+
+void ChoiceQtForm::ExportQt(bool bAnswerBelow, bool bKeepComment, bool bKeepSource, int startNo,
+                            const QString& sExportQtStyle) {
+  const QString file = session_.exportQuestions(bAnswerBelow, bKeepComment, bKeepSource, startNo, sExportQtStyle);
+  if (file.isEmpty()) {
+    showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
+    return;
+  }
+  if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void ChoiceQtForm::printView(HtmlView* view) {
+  QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+  if (printer.isNull()) {
+    // No printer: a PDF the learner can print elsewhere, opened in the system's viewer.
+    const QString dir = joinPath(programState().InstallDir, QStringLiteral("alltmpfile"));
+    QDir().mkpath(dir);
+    lastPrintFile_ = dir + QStringLiteral("/tmpprint.pdf");
+    QEventLoop loop;
+    auto c = connect(view->page(), &QWebEnginePage::pdfPrintingFinished, &loop, [&loop](const QString&, bool) { loop.quit(); });
+    view->page()->printToPdf(lastPrintFile_);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    disconnect(c);
+    if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(lastPrintFile_));
+    return;
+  }
+  lastPrintFile_.clear();
+  auto* p = new QPrinter(printer);
+  QEventLoop loop;
+  auto c = connect(view, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
+  view->print(p);
+  loop.exec();
+  disconnect(c);
+  delete p;
+}
+
+void ChoiceQtForm::lbPrintProblem_Click() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QString body = pageValue(QStringLiteral("bodyHtml"), {}).toString();
+  webAnswer->loadAndWait(HtmlView::localUrl(programState().ProductMode == 5
+                                                ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
+                                                : QStringLiteral("localwebpage/wordsqtblank.htm")));
+  webAnswer->runScript(practiceScript());
+  webAnswer->setBodyHtml(body);
+  webAnswer->runScriptAndWait(QStringLiteral("window.practice && practice.forPrinting(); 1"));
+  printView(webAnswer);
+  QApplication::restoreOverrideCursor();
+}
+
+void ChoiceQtForm::lbPrintAnswer_Click() {
+  const QString path = session_.writeAnswerSheet();
+  if (path.isEmpty()) {
+    showMessage(QStringLiteral("无法生成打印文件"), MessageKind::Warning, this);
+    return;
+  }
+  webAnswer->loadAndWait(HtmlView::localUrl(QStringLiteral("alltmpfile/tmpchoiceans.htm")));
+  printView(webAnswer);
+}
+
+// ---- Other links
+
+void ChoiceQtForm::ToZoom(int idx) {
+  zoomScale_ = qBound(0, idx, 8);
+  settings_.saveInt(QStringLiteral("ZoomScale"), zoomScale_);
+  pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
+}
+
+void ChoiceQtForm::lbZoom_click() {
+  const auto actions = menuForm_->zoomMenu()->actions();
+  for (int i = 0; i < actions.size(); ++i) {
+    actions[i]->setCheckable(true);
+    actions[i]->setChecked(i == zoomScale_);
+  }
+  menuForm_->zoomMenu()->popup(QCursor::pos());
+}
+
+void ChoiceQtForm::lbSearch_click() {
+  FindTextDialog dlg(wbQuiz, this);
+  dlg.exec();
+}
+
+void ChoiceQtForm::lbDict_click() {
+  const QString text = pageValue(QStringLiteral("selection"), {}).toString().trimmed();
+  if (text.isEmpty()) {
+    showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击选中要查的单词，然后才能查单词。"),
+                MessageKind::Information, this);
+    return;
+  }
+  // The dictionary program starts with an argument list, never through a shell.
+  if (!QProcess::startDetached(joinPath(programState().InstallDir, QStringLiteral("revarov.exe")),
+                               {QStringLiteral("Search"), text}))
+    showNotAvailable(QStringLiteral("词典"), this);
+}
+
+void ChoiceQtForm::lbToGrammar_Click() {
+  hide();
+  if (auto* w = qobject_cast<QWidget*>(calling_.data())) w->show();
+  if (calling_) QMetaObject::invokeMethod(calling_, "ToGrammar");
+}
+
+void ChoiceQtForm::btWinHelp_click() { openHelp(helpFile(), QStringLiteral("htmlsrc/ovrelle_howproblem.htm")); }
+void ChoiceQtForm::btWinMax_click() { showMaximized(); }
+void ChoiceQtForm::btWinNormal_click() { showNormal(); }
+
+bool ChoiceQtForm::eventFilter(QObject* watched, QEvent* event) {
+  // Keys on the page: the view takes every key for itself, so the window's shortcuts are given
+  // their keys here.
+  if (watched == wbQuiz->focusProxy() && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    int choice = 0;
+    if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_E) choice = key->key() - Qt::Key_A + 1;
+    if (key->key() >= Qt::Key_1 && key->key() <= Qt::Key_5) choice = key->key() - Qt::Key_1 + 1;
+    if (choice != 0 && mods == Qt::NoModifier) {
+      answerInView(choice);
+      return true;
+    }
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::ControlModifier) {
+      if (!session_.bSubmited) lbSubmit_Click();
+      return true;
+    }
+  }
+  // A press on a check box's label acts on its box.
+  if (event->type() == QEvent::MouseButtonPress && watched->objectName().startsWith(QLatin1String("lbCheckbox-"))) {
+    toggleCheckbox(watched->objectName().mid(11));
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChoiceQtForm::toggleCheckbox(const QString& tag) {
+  const bool on = checks_.ChangeSelection(tag);
+  if (tag == QLatin1String("ckShowDegree")) ShowDegree(on);
+}
+
+// ---- Closing
+
+void ChoiceQtForm::closeEvent(QCloseEvent* e) {
+  closeOnce();
+  e->accept();
+}
+
+void ChoiceQtForm::closeOnce() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  timerSubmit.stop();
+  ProgramState& state = programState();
+  const QString curQtLibFile = calling_ ? calling_->property("CurQtLibFile").toString() : QString();
+  const CloseResult r = session_.close(curQtLibFile);
+  for (const Callback& c : r.calls) {
+    if (!calling_) break;
+    QMetaObject::invokeMethod(calling_, c.method.toLatin1().constData(), Q_ARG(QString, c.args.value(0)),
+                              Q_ARG(QString, c.args.value(1)));
+  }
+  if (session_.bLoaded) {
+    settings_.saveInt(QStringLiteral("ChoiceQtShowDegree"), checked(QStringLiteral("ckShowDegree")) ? 1 : 0);
+    settings_.saveInt(QStringLiteral("ChoiceQtAutoIncDegree"), checked(QStringLiteral("ckAutoIncDegree")) ? 1 : 0);
+    settings_.saveInt(QStringLiteral("ChoiceQtckShowDoneChoice"), checked(QStringLiteral("ckShowDoneChoice")) ? 1 : 0);
+  }
+  if (!r.error.isEmpty()) showMessage(r.error, MessageKind::Warning, nullptr);
+  state.PracticeOpen = false;
+  if (calling_) {
+    QMetaObject::invokeMethod(calling_, "QtFormUnloaded");
+    auto* w = qobject_cast<QWidget*>(calling_.data());
+    if (state.LaunchOrigin == kFromCommandLine) {
+      if (w) w->close();
+    } else {
+      if (w && state.LaunchOrigin != kFromWordFreq) w->show();
+      if (!curQtLibFile.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, curQtLibFile));
+    }
+  }
+  state.LaunchOrigin = kFromMainWindow;
+}
+
+}  // namespace pellacor

@@ -1,0 +1,61 @@
+#include "forms/practice_launch.h"
+
+#include <QApplication>
+
+#include "forms/choice_qt_form.h"
+#include "forms/practice_dialogs.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+namespace pellacor {
+
+using namespace practice;
+
+ChoiceQtForm* openPracticeWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = qobject_cast<ChoiceQtForm*>(w); f && programState().PracticeOpen) return f;
+  return nullptr;
+}
+
+ChoiceQtForm* launchPractice(QWidget* mainWindow, const LaunchTarget& target, bool testMode) {
+  ProgramState& state = programState();
+  if (ChoiceQtForm* open = openPracticeWindow()) {
+    showMessage(practiceOpenMessage(target.kind == LaunchKind::OverallTest), MessageKind::Information, mainWindow);
+    open->show();
+    open->raise();
+    return nullptr;
+  }
+
+  QtSelectionForm dlg(mainWindow);
+  dlg.SetCallingForm(mainWindow);
+  dlg.setContent(selectionContent(target));
+  if (target.kind == LaunchKind::Book || target.kind == LaunchKind::Import) dlg.hideClassRange(target.kind == LaunchKind::Book);
+  if (testMode) dlg.ForTest();
+  if (dlg.exec() != QDialog::Accepted || dlg.selection().cancelled()) return nullptr;
+  const bool showDoneQts = dlg.ckShowDoneQts->isChecked();
+
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(mainWindow);
+  if (state.ProductMode == 6) form->SetShowDoneQts(showDoneQts);
+  form->setContentCaption(practiceCaption(state.ProductMode, target, testMode));
+  const LoadArguments a = loadArguments(target, dlg.selection(), testMode);
+  const int loaded = form->LoadChoiceQuiz(a.userQtLib, a.qtLibFile, a.idxFile, static_cast<int>(a.grammarIds.size()),
+                                          QList<int>(a.grammarIds.begin(), a.grammarIds.end()), a.minQtClass,
+                                          a.maxQtClass, a.userDoneRange, a.enoughQtNum, a.random);
+  if (loaded < 1) {
+    QApplication::restoreOverrideCursor();
+    form->close();
+    showMessage(emptyRangeMessage(), MessageKind::Information, mainWindow);
+    return nullptr;
+  }
+  if (testMode) form->ToTest();
+  else if (settingFlag(ReadUserSetting(QStringLiteral("ChoiceQtShowDegree")), true)) form->ShowDegree(true);
+  form->show();
+  if (mainWindow) mainWindow->hide();
+  QApplication::restoreOverrideCursor();
+  return form;
+}
+
+}  // namespace pellacor

@@ -1,0 +1,20 @@
+// Starting a practice run or a test from a main window: the selection dialog, the practice
+// window with the chosen questions, test mode or degrees, and the failure path.
+#pragma once
+
+#include <QWidget>
+
+#include "launch.h"
+
+namespace pellacor {
+
+class ChoiceQtForm;
+
+// The open practice window, if any.
+ChoiceQtForm* openPracticeWindow();
+
+// Runs a launch from `mainWindow`; the practice window shown, or nullptr when none was started
+// (a window already open, the dialog cancelled, or nothing in the chosen range).
+ChoiceQtForm* launchPractice(QWidget* mainWindow, const practice::LaunchTarget& target, bool testMode);
+
+}  // namespace pellacor

@@ -1,0 +1,19 @@
+// Integer-array files: raw little-endian 32-bit integers without a header. Progress files and
+// user books use them. Writes replace the whole file atomically (QSaveFile), so a crash leaves
+// either the old or the new file, never a torn one.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace pellacor::practice {
+
+// Every whole element of the file; empty for a missing file. A trailing partial element is ignored.
+std::vector<int32_t> readIntArrayFile(const QString& path);
+
+// False when the file could not be written; the old file then stays as it was.
+bool writeIntArrayFile(const QString& path, const std::vector<int32_t>& values);
+
+}  // namespace pellacor::practice

@@ -1,0 +1,531 @@
+// The practice window driven like a learner would: pages in a real view, clicks on its elements,
+// the link bar, the score board, and the learner's files read back after closing.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "catalogue/product_forms.h"
+#include "fixtures.h"
+#include "forms/choice_qt_form.h"
+#include "forms/practice_dialogs.h"
+#include "forms/practice_launch.h"
+#include "int_array_file.h"
+#include "progress.h"
+#include "shell/gbk_text.h"
+#include "shell/library_binding.h"
+#include "shell/program_state.h"
+#include "shell/tests/test_support.h"
+
+namespace {
+
+// Runs before main: settings, runtime and caches inside the build tree, never the user's own.
+const bool kEnvironment = [] {
+  const QByteArray home = PRACTICE_TEST_HOME;
+  const std::pair<const char*, QByteArray> vars[] = {
+      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_RUNTIME_DIR", home + "/runtime"},
+      {"XDG_CACHE_HOME", home + "/cache"}, {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+      {"PELLACOR_TEST_LIBDIR", PRACTICE_TEST_LIBDIR}, {"PELLACOR_NO_VIEWER", "1"}};
+  for (const auto& [name, value] : vars)
+    if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
+  return true;
+}();
+
+}  // namespace
+
+namespace pellacor {
+namespace {
+
+// Stands in for the main window: counts the call-backs it gets by name.
+class FakeMain : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void QtFormUnloaded() { ++unloaded; }
+  Q_INVOKABLE void AddNewBook(const QString& type, const QString& file, int) { books << type + "|" + file; }
+  Q_INVOKABLE void RefreshUserbookInfo(const QString& type, const QString& file) { refreshed << type + "|" + file; }
+  Q_INVOKABLE void DeleteBook(const QString& book, const QString& lib) { deleted << book + "|" + lib; }
+  int unloaded = 0;
+  QStringList deleted, books, refreshed;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QTest::qWait(20);
+  return done();
+}
+
+class PracticeWindowTest : public ::testing::Test {
+ protected:
+  explicit PracticeWindowTest(int mode = 5) : mode_(mode), install_(mode) {}
+  void SetUp() override {
+    test::clearSettings();
+    ProgramState& s = programState();
+    setProductTables(s, mode_);
+    s.InstallDir = install_.dir();
+    s.SkinDir = install_.path("grammarinterface");
+    s.LearnerDir = install_.path("learner.ile");
+    s.SettingsAppName = QStringLiteral("PracticeTest");
+    s.LaunchOrigin = kFromMainWindow;
+    QDir().mkpath(s.LearnerDir + "/userbook_choice");
+    VC_CALL(Corvalis, -1, vcSetProductMode, mode_);
+    const QByteArray blank = "<html><head><title>题目</title></head><body></body></html>";
+    install_.writeText("grammarguide/zerovir_grammarqtblank.htm", blank);
+    install_.writeText("localwebpage/wordsqtblank.htm", blank);
+    install_.writeText("alltmpfile/blank.htm", blank);
+    QDir().mkpath(install_.path("lib"));
+    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(),
+                                    corvalis::testing::sampleQuestions(6), true);  // answers A B C D A B
+    std::string idx;
+    for (int i = 0; i < 6; ++i) {
+      int32_t e[3] = {0, 1, 1001};
+      idx.append(reinterpret_cast<const char*>(e), sizeof e);
+    }
+    corvalis::testing::writeBytes(install_.path("lib/dedevir.idx").toStdString(), idx);
+    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
+  }
+
+  ChoiceQtForm* openForm() {
+    QString err;
+    if (!loadLibrary(Library::Corvalis, &err)) ADD_FAILURE() << err.toStdString();
+    auto* form = new ChoiceQtForm;
+    form->SetCallingForm(&main_);
+    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), 6);
+    form->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    return form;
+  }
+
+  // A real mouse-down on a page element, through the page's own event hooks.
+  void pressInPage(ChoiceQtForm* form, const QString& id) {
+    form->quizView()->runScriptAndWait(
+        QStringLiteral("var e=document.getElementById('%1'); e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
+                       " if (e.type==='radio') e.checked=true; 1").arg(id));
+  }
+
+  QString attribute(ChoiceQtForm* form, const QString& id, const QString& attr) {
+    return form->quizView()
+        ->runScriptAndWait(QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
+        .toString();
+  }
+
+  // Answers the next modal dialog with `act` once it is up.
+  template <typename Dialog>
+  void whenDialog(std::function<void(Dialog*)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+      if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+        timer->stop();
+        timer->deleteLater();
+        act(d);
+      }
+    });
+    timer->start(50);
+  }
+
+  int mode_;
+  test::TempInstall install_;
+  test::MessageLog log_{false};
+  FakeMain main_;
+};
+
+TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
+  ChoiceQtForm* form = openForm();
+  EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 6 题，标记值范围从 0 到 9"));
+  pressInPage(form, "radio1-A");  // right
+  pressInPage(form, "radio2-C");  // wrong (B is right)
+  ASSERT_EQ(form->session().nPageQtNum(), 6);
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[1] == 3; }));
+  EXPECT_EQ(form->session().anPageChoice[0], 1);
+
+  // Reveal before submission is refused.
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("交卷以后才能看答案。"));
+
+  QString boardMessage, picture;
+  whenDialog<BoardForm>([&](BoardForm* b) {
+    boardMessage = b->findChild<QLabel*>("lbMsg")->text();
+    picture = b->shownPicture();
+    b->btReturn_Click();
+  });
+  SkinLink* submit = form->links().GetLabel("sub-lbSubmit");
+  ASSERT_NE(submit, nullptr);
+  QTest::mouseClick(submit, Qt::LeftButton);
+  EXPECT_EQ(boardMessage, QStringLiteral("这次一共做了 2 题,其中做对 1 题"));
+  EXPECT_EQ(picture, "imgdog");
+  EXPECT_TRUE(form->session().bSubmited);
+  EXPECT_EQ(form->timeLabel()->text(), QStringLiteral("已交卷"));
+  EXPECT_EQ(attribute(form, "RW0", "src"), "right.bmp");
+  EXPECT_EQ(attribute(form, "RW1", "src"), "wrong.bmp");
+  EXPECT_EQ(attribute(form, "Degree2", "name"), "1-1");
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Comment1').textContent").toString(),
+            QStringLiteral("  解析：Comment 1"));
+  EXPECT_TRUE(form->quizView()->runScriptAndWait("!!document.getElementById('CmtEdit1')").toBool());
+
+  // Revealing an answer after submission, twice.
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return form->session().abAnswerShown[3]; }));
+  pressInPage(form, "ShowAnswer3-4");
+  ASSERT_TRUE(waitFor([&] { return log_.texts.last() == QStringLiteral("答案已经显示"); }));
+
+  // A note of the learner's own under question 1, kept in the learner's comment file.
+  whenDialog<EditCommentForm>([](EditCommentForm* d) {
+    d->setText(QStringLiteral("  advice 不可数  "));
+    d->btOk_click();
+  });
+  pressInPage(form, "CmtEdit1");
+  ASSERT_TRUE(waitFor([&] {
+    return form->quizView()->runScriptAndWait("document.getElementById('UserComment1').textContent").toString() ==
+           QStringLiteral("advice 不可数");
+  }));
+  char note[512] = {};
+  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, (programState().LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 1, note), 0);
+  EXPECT_EQ(fromGbk(note), QStringLiteral("advice 不可数"));
+
+  // Filtering after submission through the dialog: answered wrong only.
+  whenDialog<QtFilterForm>([](QtFilterForm* d) { d->btOk_click(); });
+  form->lbSelect_Click();
+  EXPECT_EQ(form->session().anShownQtNo, (std::vector<int32_t>{1}));
+  EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 1 题，标记值范围从 0 到 9"));
+
+  // Keep only the wrong one, then extract it into the wrong-question book from a second board.
+  form->lbOnlyWrong_click();
+  EXPECT_EQ(form->session().nShownQtNum(), 1);
+  EXPECT_FALSE(form->quizView()->runScriptAndWait("!!document.getElementById('table1')").toBool());
+  EXPECT_EQ(form->BatDigestWrong(), 1);
+  const QString wrongBook = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-错题本.usd");
+  EXPECT_EQ(practice::readIntArrayFile(wrongBook), (std::vector<int32_t>{1}));
+  ASSERT_EQ(main_.books.size(), 1);
+
+  // Redo the wrong one: a fresh pass of that question alone, answered right this time.
+  form->lbRedo_Click();
+  EXPECT_EQ(form->session().anPageQtNo, (std::vector<int32_t>{1}));
+  EXPECT_FALSE(form->session().bSubmited);
+  pressInPage(form, "radio1-B");
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }));
+  whenDialog<BoardForm>([](BoardForm* b) { b->btReturn_Click(); });
+  form->lbSubmit_Click();
+
+  form->close();
+  QTest::qWait(50);
+  EXPECT_EQ(main_.unloaded, 1);
+  EXPECT_FALSE(programState().PracticeOpen);
+  const std::vector<int32_t> progress =
+      practice::readIntArrayFile(programState().LearnerDir + QStringLiteral("/newdedevir.dat.qtag"));
+  ASSERT_EQ(progress.size(), 6u);
+  EXPECT_EQ(progress[0], practice::progressValue(0, 1));
+  EXPECT_EQ(progress[1], practice::progressValue(1, 2));  // wrong once (degree 1), then right
+}
+
+TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
+  ChoiceQtForm* form = openForm();
+  form->ToTest();
+  EXPECT_EQ(form->timeLabel()->text(), QStringLiteral("00:02:00"));
+  ASSERT_TRUE(waitFor([&] { return form->timeLabel()->text() == QStringLiteral("剩余时间：00:01:59"); }, 3000));
+  EXPECT_EQ(attribute(form, "Degree1", "style").contains("hidden"), true);
+
+  form->activateWindow();
+  form->quizView()->setFocus();
+  QTest::keyClick(form->quizView()->focusProxy() ? form->quizView()->focusProxy() : form, Qt::Key_B);
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }));  // B on the first question in view
+  EXPECT_TRUE(form->quizView()->runScriptAndWait("document.getElementById('radio1-B').checked").toBool());
+
+  QString boardMessage;
+  whenDialog<BoardForm>([&](BoardForm* b) {
+    boardMessage = b->findChild<QLabel*>("lbMsg")->text();
+    b->accept();
+  });
+  form->lbSubmit_Click();
+  EXPECT_EQ(boardMessage, QStringLiteral("共 6 题, 做对 0 题"));
+  EXPECT_FALSE(form->session().bTestMode);
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
+  ChoiceQtForm* form = openForm();
+  pressInPage(form, "Degree2");  // opens the degree menu for question 1
+  ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
+  QApplication::activePopupWidget()->close();
+  form->SetDegreeByMenu(7);
+  EXPECT_EQ(attribute(form, "Degree2", "name"), "1-7");
+  EXPECT_TRUE(attribute(form, "Degree2", "src").endsWith("/grammarinterface/ChoiceQtForm/7.gif"));
+
+  form->batSetDegree(3, 10);
+  EXPECT_EQ(practice::readIntArrayFile(programState().LearnerDir + "/newdedevir.dat.qtag"),
+            (std::vector<int32_t>(6, 3)));
+
+  form->ToZoom(8);
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.body.style.zoom").toString(), "300%");
+
+  // The answer sheet, printed to a PDF when there is no printer.
+  qputenv("PELLACOR_NO_VIEWER", "1");
+  form->lbPrintAnswer_Click();
+  EXPECT_TRUE(QFile::exists(install_.path("alltmpfile/tmpchoiceans.htm")));
+  if (!form->lastPrintFile().isEmpty()) {
+    EXPECT_GT(QFileInfo(form->lastPrintFile()).size(), 0);
+  }
+  form->close();
+}
+
+// Runs `act` on the selection dialog once it is up.
+void whenSelection(std::function<void(QtSelectionForm*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* d = qobject_cast<QtSelectionForm*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      QTest::qWait(300);
+      act(d);
+    }
+  });
+  timer->start(50);
+}
+
+// Screenshots of a run on the installed data, for a person to look at (PRACTICE_SHOT_DIR=folder).
+TEST(PracticeScreenshots, GrammarProductRun) {
+  const QString shots = qEnvironmentVariable("PRACTICE_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "set PRACTICE_SHOT_DIR to take screenshots";
+  QTemporaryDir learner;
+  ProgramState& s = programState();
+  setProductTables(s, 5);
+  s.InstallDir = qEnvironmentVariable("PELLACOR_TEST_LIBDIR");
+  s.SkinDir = s.InstallDir + "/grammarinterface";
+  s.LearnerDir = learner.path();
+  s.SettingsAppName = QStringLiteral("PracticeShots");
+  QDir().mkpath(s.LearnerDir + "/userbook_choice");
+  test::MessageLog log(false);
+  FakeMain main;
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main);
+  form->setContentCaption(QStringLiteral("专项练习：名词"));
+  ASSERT_GT(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, 1, 13, 2, 20, false), 0);
+  form->ShowDegree(true);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTest::qWait(800);
+  auto shoot = [&](const QString& name) { QProcess::execute("import", {"-window", "root", shots + "/" + name}); };
+  shoot("practice_page.png");
+  for (int k = 1; k <= 4; ++k) form->session().pick(k, k % 2 + 1);
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, &shoot] {
+    if (auto* b = qobject_cast<BoardForm*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      QTest::qWait(1000);  // the page behind the board has drawn its marks
+      shoot("practice_board.png");
+      b->accept();
+    }
+  });
+  timer->start(100);
+  form->lbSubmit_Click();
+  QTest::qWait(500);
+  shoot("practice_submitted.png");
+  whenSelection([&](QtSelectionForm* d) {
+    shoot("selection_dialog.png");
+    d->btCancel_click();
+  });
+  QtSelectionForm selection(form);
+  selection.setContent(QStringLiteral("名词"));
+  selection.exec();
+  form->close();
+}
+
+TEST(PracticeScreenshots, VocabularyProductRun) {
+  const QString shots = qEnvironmentVariable("PRACTICE_SHOT_DIR");
+  if (shots.isEmpty()) GTEST_SKIP() << "set PRACTICE_SHOT_DIR to take screenshots";
+  QTemporaryDir learner;
+  ProgramState& s = programState();
+  setProductTables(s, 6);
+  s.InstallDir = qEnvironmentVariable("PELLACOR_TEST_LIBDIR").replace("halvery", "quenmoor");
+  s.SkinDir = s.InstallDir + "/grammarinterface";
+  s.LearnerDir = learner.path();
+  s.SettingsAppName = QStringLiteral("PracticeShots");
+  QDir().mkpath(s.LearnerDir + "/userbook_choice");
+  VC_CALL(Corvalis, -1, vcSetProductMode, 6);
+  test::MessageLog log(false);
+  FakeMain main;
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main);
+  form->setContentCaption(QStringLiteral("测验：十年高考真题及扩展"));
+  const LibraryFile lib = s.LibraryFiles.value(0);
+  ASSERT_GT(form->LoadChoiceQuiz("", lib.dataFile, lib.indexFile, 0, {}, -1, -1, 2, 10, true), 0);
+  form->ToTest();
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  QTest::qWait(1500);
+  QProcess::execute("import", {"-window", "root", shots + "/vocabulary_test.png"});
+  form->close();
+  VC_CALL(Corvalis, -1, vcSetProductMode, 5);
+}
+
+TEST_F(PracticeWindowTest, LaunchingAnOverallTestAndItsFailurePaths) {
+  main_.show();
+  practice::LaunchTarget target;
+  target.kind = practice::LaunchKind::OverallTest;
+  target.qtLibFile = "lib/newdedevir.dat";
+  target.idxFile = "lib/dedevir.idx";
+
+  // Cancelled: nothing is left behind.
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) { d->btCancel_click(); });
+  EXPECT_EQ(launchPractice(&main_, target, true), nullptr);
+  EXPECT_FALSE(programState().PracticeOpen);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
+
+  // A test of 10 drawn from the 6 there are.
+  bool forTest = false;
+  whenDialog<QtSelectionForm>([&](QtSelectionForm* d) {
+    forTest = !d->ckShowDoneQts->isVisible() && d->range("rbAll")->isChecked();
+    d->cbQtNum->setCurrentIndex(0);
+    d->btOk_click();
+  });
+  ChoiceQtForm* form = launchPractice(&main_, target, true);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(forTest);
+  EXPECT_TRUE(form->session().bTestMode);
+  EXPECT_EQ(form->session().nPageQtNum(), 6);
+  EXPECT_EQ(form->findChild<QLabel*>("lbContent")->text(), QStringLiteral("综合测验"));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_FALSE(main_.isVisible());
+
+  // A second launch while it is open only points at it.
+  EXPECT_EQ(launchPractice(&main_, target, false), nullptr);
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("当前您正在做的练习还没有完成")));
+  form->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(main_.isVisible());
+
+  // Nothing in range: the window is discarded with the message.
+  practice::writeIntArrayFile(programState().LearnerDir + "/newdedevir.dat.qtag", std::vector<int32_t>(6, 65536));
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) {
+    d->range("rbUndone")->click();
+    d->btOk_click();
+  });
+  EXPECT_EQ(launchPractice(&main_, target, false), nullptr);
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("您选择的范围内没有题目，下次请重新选择范围"));
+  QTest::qWait(50);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
+  EXPECT_FALSE(programState().PracticeOpen);
+}
+
+TEST_F(PracticeWindowTest, OverallTestFromTheGrammarMainWindow) {
+  GrammarGuideForm main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  whenDialog<QtSelectionForm>([](QtSelectionForm* d) { d->btOk_click(); });
+  ASSERT_TRUE(callOperation(&main, "btOverallTest_click"));  // as the link 综合测验 calls it
+  ChoiceQtForm* form = openPracticeWindow();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->session().bTestMode);
+  EXPECT_TRUE(programState().PracticeOpen);
+  EXPECT_FALSE(main.isVisible());
+  form->close();
+  QTest::qWait(50);
+  EXPECT_TRUE(main.isVisible());
+  EXPECT_FALSE(programState().PracticeOpen);
+  EXPECT_EQ(openPracticeWindow(), nullptr);
+}
+
+TEST_F(PracticeWindowTest, ExtractDialogAndNoteEditor) {
+  ChoiceQtForm* form = openForm();
+  DigestQtForm digest(form);
+  digest.SetCallingForm(form);
+  digest.SetSrc("lib/newdedevir.dat", 3);
+  EXPECT_EQ(digest.lbBookNameHead->text(), "newdedevir-");
+  digest.cbBookName->setEditText("a.b");
+  digest.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("题库名中不能包含“.”字符。"));
+  digest.cbBookName->setEditText("../escape");
+  digest.btOk_click();
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("题库名中不能包含")));
+  digest.cbBookName->setEditText("x/y");
+  digest.btOk_click();
+  EXPECT_TRUE(log_.texts.last().startsWith(QStringLiteral("摘录失败")));
+  digest.cbBookName->setEditText("重点");
+  digest.btOk_click();
+  const QString book = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-重点.usd");
+  EXPECT_EQ(practice::readIntArrayFile(book), (std::vector<int32_t>{3}));
+  ASSERT_EQ(main_.books.size(), 1);
+  EXPECT_EQ(main_.books[0], "DigestChoice|" + book);
+
+  DigestQtForm again(form);
+  again.SetCallingForm(form);
+  again.SetSrc("lib/newdedevir.dat", 3);
+  EXPECT_EQ(again.cbBookName->currentText(), QStringLiteral("重点"));
+  again.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("newdedevir-重点 里已经有这道题了，不能再次摘录"));
+  EXPECT_EQ(practice::readIntArrayFile(book).size(), 1u);
+
+  EditCommentForm note(form);
+  note.SetCallingForm(form);
+  note.SetQtInfo(1);
+  note.setText(QString(201, u'注'));
+  note.btOk_click();
+  EXPECT_EQ(log_.texts.last(), QStringLiteral("抱歉，用户自己添加的注释,不能超过200个字符。"));
+  note.setText(QString(200, u'注'));
+  note.btOk_click();
+  EXPECT_EQ(note.result(), QDialog::Accepted);
+  form->close();
+}
+
+class VocabularyWindowTest : public PracticeWindowTest {
+ protected:
+  VocabularyWindowTest() : PracticeWindowTest(6) {}
+  void TearDown() override { VC_CALL(Corvalis, -1, vcSetProductMode, 5); }
+};
+
+TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
+  const QString book = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-mine.usd");
+  practice::writeIntArrayFile(book, {4, 2});
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main_);
+  ASSERT_EQ(form->LoadChoiceQuiz(book, "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, 0, 999, 2, 100000, false), 2);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+  EXPECT_FALSE(form->links().GetLabel("sub-lbToGrammar")->isVisible());
+
+  // The whole question edited: the answer of question 2 moves from C to D.
+  EXPECT_EQ(form->ModifyCurQt(2, 0, 3, "A new stem", "w|x|y|z", "why"), 1);
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem2').textContent").toString(), "1. A new stem");
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Choice1-3').textContent").toString(), "D) z");
+  EXPECT_EQ(attribute(form, "answ1", "name"), "D-2");
+  EXPECT_EQ(form->session().anAnswer[2], 3);
+
+  // Every comment with its edit link; the editor starts from the library's comment.
+  form->ShowAllComments();
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('CmtEdit4').textContent").toString(), QStringLiteral("编辑解析"));
+  QString editorText;
+  whenDialog<EditCommentForm>([&](EditCommentForm* d) {
+    editorText = d->teComment->toPlainText();
+    d->btCancel_click();
+  });
+  pressInPage(form, "CmtEdit4");
+  ASSERT_TRUE(waitFor([&] { return !editorText.isEmpty(); }));
+  EXPECT_EQ(editorText, "Comment 4");
+
+  // Export of the page as text.
+  form->ExportQt(true, false, false, 1, "opExportOri");
+  QFile exported(install_.path("alltmpfile/tmpexportqt.txt"));
+  ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+  const QByteArray text = exported.readAll();
+  EXPECT_TRUE(text.contains("1. A new stem")) << text.constData();
+  EXPECT_TRUE(text.contains("#D"));
+
+  // Delete both questions: the book goes through the main window, nothing else is written.
+  pressInPage(form, "Delete2");
+  pressInPage(form, "Delete4");
+  ASSERT_TRUE(waitFor([&] { return form->session().abDeleted[2] && form->session().abDeleted[4]; }));
+  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem4').style.color").toString(), "rgb(255, 0, 0)");
+  form->close();
+  QTest::qWait(50);
+  ASSERT_EQ(main_.deleted.size(), 1);
+  EXPECT_EQ(main_.deleted[0], book + "|");
+  EXPECT_EQ(main_.unloaded, 1);
+}
+
+}  // namespace
+}  // namespace pellacor
+
+#include "choice_qt_form_test.moc"
