@@ -1,0 +1,363 @@
+#include "catalogue/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+
+#include "catalogue/main_commands.h"
+#include "shell/dialogs.h"
+#include "shell/gbk_text.h"
+#include "shell/learners.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+namespace pellacor {
+namespace {
+
+int& screenHeightOverride() {
+  static int h = 0;
+  return h;
+}
+
+constexpr int kStartPageBuffer = 1000000;
+
+}  // namespace
+
+void MainForm::setScreenHeightForLayout(int height) { screenHeightOverride() = height; }
+
+MainForm::MainForm(int mode, const QString& formName, QWidget* parent) : QWidget(parent), mode_(mode), formName_(formName) {
+  setObjectName(formName);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setMouseTracking(true);
+  resize(1024, 768);
+  timerStart.setSingleShot(true);
+  timerStart.setInterval(100);
+  connect(&timerStart, &QTimer::timeout, this, [this] {
+    timerStart.stop();
+    LoadStartPage();
+  });
+}
+
+void MainForm::Form_Load() {
+  // 1-2: caption, skin, links.
+  SetupWindow(this, false);
+  setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")));
+  auto* caption = addLabel(this, QStringLiteral("lbCaption"), windowTitle(), QRect(12, 0, 600, 30));
+  caption->setStyleSheet(QStringLiteral("color:white; font-weight:bold; font-size:15px;"));
+  caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+  addButton(this, QStringLiteral("btHelp"), QStringLiteral("帮助"), QRect(1024 - 150, 3, 56, 24));
+  addButton(this, QStringLiteral("btMinimize"), QStringLiteral("－"), QRect(1024 - 88, 3, 40, 24))
+      ->setAccessibleName(QStringLiteral("最小化"));
+  addButton(this, QStringLiteral("btClose"), QStringLiteral("×"), QRect(1024 - 44, 3, 40, 24))
+      ->setAccessibleName(QStringLiteral("关闭"));
+  buildControls();
+  buttons_.InitInterface(this, QStringLiteral("GrammarGuideForm"));
+  links_.AddLinkLabels(this);
+  links_.Init(colorFromBgr(255), colorFromBgr(4210752), colorFromBgr(16711680), 1);
+  links_.InitLabelHelpFile(helpFile());
+  buttons_.DisableButton(QStringLiteral("btPrev"));
+  buttons_.DisableButton(QStringLiteral("btNext"));
+
+  // 3: version label.
+  QString version = versionLabel(programState().ProductCode);
+  auto* lbVersion = addLabel(this, QStringLiteral("lbVersion"), version, QRect(1024 - 150, 768 - 24, 140, 20));
+  lbVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  lbVersion->setStyleSheet(QStringLiteral("color:#51606f;"));
+
+  // 4: the browser view's first page.
+  if (mode_ == 6) {
+    wbContent->load(HtmlView::localUrl(QStringLiteral("null.htm")));
+    links_.EnableLabel(QStringLiteral("sub-btDeleteBook"), false);
+  } else {
+    wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank2.htm")));
+  }
+
+  // 5: the two popup menus; their commands go through WindowProc like the ids of a window procedure.
+  for (const MenuItem& item : wordMenuItems()) {
+    int id = item.id;
+    wordMenu_.addAction(item.text, this, [this, id] { WindowProc(id); });
+  }
+  wordMenu_.setTitle(QStringLiteral("查单词"));
+  treeMenu_.setTitle(QStringLiteral("题库"));
+
+  // 9: the browser view covers the panels while the start page shows.
+  int screenHeight = screenHeightOverride() > 0 ? screenHeightOverride()
+                     : screen() != nullptr      ? screen()->geometry().height()
+                                                : 768;
+  smallScreen_ = useSmallScreenLayout(screenHeight);
+  if (smallScreen_) {
+    resize(width(), 600);
+    setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")), QStringLiteral("smallbackground"));
+    lbVersion->move(lbVersion->x(), lbVersion->y() - kSmallScreenShrink);
+    applySmallScreenLayout();
+  }
+  if (auto* bg = findChild<QLabel*>(QStringLiteral("piBackground"), Qt::FindDirectChildrenOnly)) bg->resize(size());
+  QRect area = panelArea_->geometry();
+  wbContent->setGeometry(1, area.top() - 2, width() - 2, area.height() + 1);
+  wbContent->raise();
+
+  // 10: page events go to EHtmlEventHandler by name.
+  connect(wbContent, &HtmlView::htmlEvent, this,
+          [this](const QString& type, const QString& id, const QString& name, const QString& value) {
+            eventType_ = type;
+            eventId_ = id;
+            eventName_ = name;
+            eventValue_ = value;
+            callOperation(this, QStringLiteral("EHtmlEventHandler"));
+          });
+
+  // 11
+  SetupWindow(this, false);
+  timerStart.start();
+}
+
+void MainForm::LoadStartPage() {
+  ProgramState& state = programState();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!state.StartPageBase.contains(QLatin1String("http:"))) {
+    // Local pages: a blank page, filled with the local start page file.
+    if (!wbContent->loadAndWait(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")))) {
+      QEventLoop wait;
+      connect(wbContent, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
+      wbContent->setHtml(QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(windowTitle()),
+                         HtmlView::localUrl(QStringLiteral("localwebpage/")));
+      QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
+                              : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
+    QByteArray buffer(kStartPageBuffer, ' ');
+    auto path = toGbk(joinPath(state.InstallDir, file));
+    int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
+    if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
+  } else {
+    QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
+                              : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
+    wbContent->loadAndWait(QUrl(state.StartPageBase + page));
+  }
+  QApplication::restoreOverrideCursor();
+
+  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the other "lkb" elements.
+  const QStringList ids = wbContent->elementIds(QStringLiteral("lkb"));
+  for (const QString& id : ids) {
+    if (id == QLatin1String("lkbStartGrm") || mode_ == 5) wbContent->armMouseDown(id);
+    else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
+  }
+  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
+  wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
+  wbContent->armDocumentEvents();
+  // The answer to this comes after every edit above, so the page is ready when it arrives.
+  wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
+    startPageShown_ = true;
+    emit startPageLoaded();
+  });
+}
+
+void MainForm::EHtmlEventHandler() {
+  if (eventType_ != QLatin1String("mousedown") || !eventId_.startsWith(QLatin1String("lkb"))) return;
+  if (eventId_ == QLatin1String("lkbStartGrm")) {
+    if (!mainViewEntered_) enterMainView();
+    return;
+  }
+  if (!callOperation(this, eventId_ + QStringLiteral("_click"))) showNotAvailable(eventId_, this);
+}
+
+void MainForm::markMainViewEntered() {
+  mainViewEntered_ = true;
+  emit mainViewShown();
+}
+
+int MainForm::WindowProc(int id) {
+  QString op = menuCommandOperation(id);
+  if (op.isEmpty()) return 0;
+  QObject* target = programState().MainWindow ? programState().MainWindow.data() : this;
+  if (!callOperation(target, op)) {
+    for (const MenuItem& item : wordMenuItems() + treeMenuItems(mode_, true))
+      if (item.id == id) showNotAvailable(item.text, this);
+  }
+  return 1;
+}
+
+void MainForm::popupTreeMenu(const QPoint& globalPos, bool bookSelected) {
+  treeMenu_.clear();
+  for (const MenuItem& item : treeMenuItems(mode_, bookSelected)) {
+    int id = item.id;
+    treeMenu_.addAction(item.text, this, [this, id] { WindowProc(id); });
+  }
+  treeMenu_.popup(globalPos);
+}
+
+QWidget* MainForm::practiceWindow() const {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("ChoiceQtForm")) return w;
+  return nullptr;
+}
+
+void MainForm::btClose_click() {
+  if (programState().PracticeOpen) {
+    showMessage(QStringLiteral("您还有正在做的练习没有完成，此时不能退出系统。请先切换到练习窗口,完成练习"),
+                MessageKind::Information, this);
+    btSwitch_click();
+    return;
+  }
+  close();
+}
+
+void MainForm::closeEvent(QCloseEvent* e) {
+  if (programState().PracticeOpen) {
+    e->ignore();
+    return;
+  }
+  timerStart.stop();
+  e->accept();
+}
+
+void MainForm::btSwitch_click() {
+  if (QWidget* w = practiceWindow()) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void MainForm::btHelp_click() { openHelp(helpFile()); }
+
+void MainForm::ChangeUser() {
+  ProgramState& state = programState();
+  QString old = state.LearnerName;
+  QString name = runLoginDialog(old, this);
+  if (name.isEmpty() || name == old) {
+    state.LearnerName = old;
+    return;
+  }
+  state.LearnerName = name;
+  SaveUserSetting(QStringLiteral("UserName"), name);
+  OpenLearnerFolder(state, [this](const QString& dir) { return runRecordDirDialog(dir, this); });
+  wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
+  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
+}
+
+void MainForm::lkbChangeDataDir_click() {
+  ProgramState& state = programState();
+  destDir_.clear();
+  runFolderChooser(this, false, QStringLiteral("请指定用于存放学习纪录的文件夹"), this);
+  if (destDir_.isEmpty()) return;
+  QString oldLearnerDir = state.LearnerDir;
+  state.DataDir = withoutTrailingSeparator(destDir_);
+  SaveUserSetting(QStringLiteral("UserDataDir-") + state.LearnerName, state.DataDir);
+  state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
+  QDir().mkpath(state.LearnerDir);
+  if (!QFileInfo(state.LearnerDir).isDir()) {
+    showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
+                MessageKind::Warning, this);
+    return;
+  }
+  PrepareLearnerFolder(state, state.LearnerDir);
+  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(state.DataDir));
+  if (oldLearnerDir != state.LearnerDir &&
+      showMessage(QStringLiteral("要将学习记录拷贝到新指定的文件夹吗？"), MessageKind::Question, this)) {
+    // Copying the records belongs with backup and restore, which are not built yet.
+    showNotAvailable(QStringLiteral("拷贝学习记录"), this);
+  }
+}
+
+void MainForm::mouseMoveEvent(QMouseEvent* e) {
+  buttons_.ClearCurButton();
+  links_.ClearCurLink();
+  QWidget::mouseMoveEvent(e);
+}
+
+// ---- building blocks
+
+SkinImage* MainForm::addButton(QWidget* parent, const QString& tag, const QString& caption, QRect place) {
+  auto* b = new SkinImage(parent, QStringLiteral("btFunction"), tag, caption);
+  b->setGeometry(place);
+  return b;
+}
+
+SkinLink* MainForm::addLink(QWidget* parent, const QString& tag, const QString& caption, QRect place) {
+  auto* l = new SkinLink(parent, tag, caption);
+  l->setGeometry(place);
+  return l;
+}
+
+QLabel* MainForm::addLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  l->setAccessibleName(text);
+  l->setAccessibleDescription(name);
+  l->setGeometry(place);
+  return l;
+}
+
+QWidget* MainForm::addPanel(const QString& name, const QString& caption, QRect place, QWidget* parent) {
+  auto* panel = new QLabel(parent != nullptr ? parent : this);
+  panel->setObjectName(name);
+  panel->setAccessibleName(caption);
+  panel->setAccessibleDescription(name);
+  panel->setGeometry(place);
+  panel->setMouseTracking(true);
+  panel->setStyleSheet(QStringLiteral("QLabel#%1 { background:#f7fafd; border:1px solid #b8c9dc; border-radius:4px; }").arg(name));
+  return panel;
+}
+
+QTreeWidget* MainForm::addTree(QWidget* parent, const QString& name, const QString& caption, QRect place) {
+  auto* tree = new QTreeWidget(parent);
+  tree->setObjectName(name);
+  tree->setAccessibleName(caption);
+  tree->setAccessibleDescription(name);
+  tree->setHeaderHidden(true);
+  tree->setEditTriggers(QAbstractItemView::NoEditTriggers);  // no label editing
+  tree->setGeometry(place);
+  return tree;
+}
+
+HtmlView* MainForm::addHtmlView(const QString& name, const QString& caption, QRect place) {
+  auto* view = new HtmlView(this);
+  view->setObjectName(name);
+  view->setAccessibleName(caption);
+  view->setAccessibleDescription(name);
+  view->setGeometry(place);
+  return view;
+}
+
+QString MainForm::skinPicture(const QString& name) const {
+  QDir dir(joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")));
+  const auto files = dir.entryList(QDir::Files);
+  for (const QString& f : files)
+    if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+  return {};
+}
+
+void MainForm::setPanelPicture(QWidget* panel, const QString& picture) {
+  QString path = skinPicture(picture);
+  if (auto* label = qobject_cast<QLabel*>(panel); label != nullptr && !path.isEmpty()) {
+    label->setPixmap(QPixmap(path));
+    label->setStyleSheet(QString());
+  }
+}
+
+void MainForm::moveUp(QWidget* w, int dy) {
+  if (w != nullptr) w->move(w->x(), w->y() - dy);
+}
+
+void MainForm::shrink(QWidget* w, int dy) {
+  if (w != nullptr) w->resize(w->width(), w->height() - dy);
+}
+
+void MainForm::shrinkPanelScaled(QWidget* panel, int dy) {
+  if (panel == nullptr) return;
+  int oldHeight = panel->height();
+  int newHeight = oldHeight - dy;
+  for (QWidget* child : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    child->move(child->x(), child->y() * newHeight / oldHeight);
+  }
+  panel->resize(panel->width(), newHeight);
+}
+
+}  // namespace pellacor

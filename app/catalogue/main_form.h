@@ -1,0 +1,100 @@
+// What both main windows share: loading, the start page, entering the main view, the command
+// dispatch by name, the two popup menus with their command ids, the small-screen layout and
+// closing. GrammarGuideForm (mode 5) and TolvexMainForm (mode 6) add their own panels.
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "shell/html_view.h"
+#include "shell/skin.h"
+
+namespace pellacor {
+
+class MainForm : public QWidget {
+  Q_OBJECT
+ public:
+  // The screen height the layout is chosen for; 0 = the real screen (tests set it).
+  static void setScreenHeightForLayout(int height);
+
+  void Form_Load();  // the loading steps; the start page follows on the timer
+  bool startPageShown() const { return startPageShown_; }
+  bool mainViewEntered() const { return mainViewEntered_; }
+  bool smallScreen() const { return smallScreen_; }
+  HtmlView* contentView() const { return wbContent; }
+  QMenu* wordMenu() { return &wordMenu_; }
+  QMenu* treeMenu() { return &treeMenu_; }
+  CInterface& buttons() { return buttons_; }
+  CLinkGroup& links() { return links_; }
+
+  // Operations called by name.
+  Q_INVOKABLE void EHtmlEventHandler();
+  Q_INVOKABLE void LoadStartPage();
+  Q_INVOKABLE void btClose_click();
+  Q_INVOKABLE void btMinimize_click() { showMinimized(); }
+  Q_INVOKABLE void btHelp_click();
+  Q_INVOKABLE void btSwitch_click();
+  Q_INVOKABLE void btSwitch2_click() { btSwitch_click(); }
+  Q_INVOKABLE void lkbChangeDataDir_click();
+  Q_INVOKABLE void lkbAccount_Click() {}
+  Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
+  Q_INVOKABLE void ChangeUser();
+  // The window procedure's command messages: calls the operation of the id; 0 for other ids.
+  Q_INVOKABLE int WindowProc(int id);
+  Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
+
+ signals:
+  void startPageLoaded();
+  void mainViewShown();
+
+ protected:
+  MainForm(int mode, const QString& formName, QWidget* parent);
+
+  virtual void buildControls() = 0;
+  virtual void enterMainView() = 0;
+  virtual void applySmallScreenLayout() = 0;  // ChangeTo600
+  virtual QString helpFile() const = 0;
+
+  void closeEvent(QCloseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override { e->accept(); }
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+  SkinImage* addButton(QWidget* parent, const QString& tag, const QString& caption, QRect place);
+  SkinLink* addLink(QWidget* parent, const QString& tag, const QString& caption, QRect place);
+  QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect place);
+  QWidget* addPanel(const QString& name, const QString& caption, QRect place, QWidget* parent = nullptr);
+  QTreeWidget* addTree(QWidget* parent, const QString& name, const QString& caption, QRect place);
+  HtmlView* addHtmlView(const QString& name, const QString& caption, QRect place);
+  // The window folder's picture with this name, matched without regard to case.
+  QString skinPicture(const QString& name) const;
+  void setPanelPicture(QWidget* panel, const QString& picture);
+  // Moves a control up, or shrinks it, for the small screen.
+  static void moveUp(QWidget* w, int dy);
+  static void shrink(QWidget* w, int dy);
+  // Scales the tops of a panel's controls when the panel loses height.
+  static void shrinkPanelScaled(QWidget* panel, int dy);
+  void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
+  void markMainViewEntered();
+  QWidget* practiceWindow() const;
+
+  int mode_;
+  QString formName_;
+  CInterface buttons_;
+  CLinkGroup links_;
+  HtmlView* wbContent = nullptr;
+  QWidget* panelArea_ = nullptr;  // the panel wbContent covers while the start page shows
+  QMenu wordMenu_, treeMenu_;
+  QTimer timerStart;
+  QString destDir_;
+  QString eventType_, eventId_, eventName_, eventValue_;
+  bool startPageShown_ = false;
+  bool mainViewEntered_ = false;
+  bool smallScreen_ = false;
+  bool bookSelected_ = false;  // a user book is selected in the catalogue
+};
+
+}  // namespace pellacor

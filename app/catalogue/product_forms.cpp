@@ -1,0 +1,274 @@
+#include "catalogue/product_forms.h"
+
+#include <QFrame>
+
+#include "catalogue/main_commands.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+
+namespace pellacor {
+namespace {
+
+// The catalogue panel (tree, hint, school levels, legend) and the question panel with the
+// commands. Shared by both windows; only the places differ.
+CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect question,
+                              const std::function<QWidget*(const QString&, const QString&, QRect, QWidget*)>& panel,
+                              const std::function<QLabel*(QWidget*, const QString&, const QString&, QRect)>& label,
+                              const std::function<SkinLink*(QWidget*, const QString&, const QString&, QRect)>& link,
+                              const std::function<QTreeWidget*(QWidget*, const QString&, const QString&, QRect)>& tree) {
+  CataloguePanel c;
+  c.piChoiceQt = panel(QStringLiteral("piChoiceQt"), QStringLiteral("题库目录"), catalogue, nullptr);
+  int w = catalogue.width() - 20;
+  label(c.piChoiceQt, QStringLiteral("lbQtTitle"), QStringLiteral("题库目录"), QRect(10, 8, w, 24))
+      ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
+  int treeHeight = catalogue.height() - 230;
+  c.treeQuestion = tree(c.piChoiceQt, QStringLiteral("treeQuestion"), QStringLiteral("题库目录"), QRect(10, 36, w, treeHeight));
+  c.treeQuestion->setContextMenuPolicy(Qt::CustomContextMenu);
+  c.lbCatalogueMissing = label(c.piChoiceQt, QStringLiteral("lbCatalogueMissing"),
+                               QStringLiteral("题库目录功能尚未完成，暂时没有可选的题库。"), QRect(20, 60, w - 20, 48));
+  c.lbCatalogueMissing->setWordWrap(true);
+  c.lbCatalogueMissing->setStyleSheet(QStringLiteral("color:#8a4b08;"));
+  c.lbCatalogueMissing->hide();
+  int y = 36 + treeHeight + 6;
+  c.lbHint = label(c.piChoiceQt, QStringLiteral("lbHint"),
+                   mode == 6 ? QStringLiteral("请在上面选一个题库或类别，再点右边的“练习”或“测验”。")
+                             : QStringLiteral("请在上面选一个类别，再点右边的“专项练习”或“专项测验”。"),
+                   QRect(10, y, w, 40));
+  c.lbHint->setWordWrap(true);
+  c.lbHint->setStyleSheet(QStringLiteral("color:#4a5a6a;"));
+  c.bottomControls << c.lbHint;
+  y += 46;
+  const QStringList levelNames{QStringLiteral("Xiaoxue"), QStringLiteral("Chuzhong"), QStringLiteral("Gaozhong"),
+                               QStringLiteral("Daxue")};
+  const QStringList levelTexts{QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"), QStringLiteral("大学")};
+  const QStringList barColours{QStringLiteral("#c9d3dd"), QStringLiteral("#3f9b5a"), QStringLiteral("#c8463d")};
+  for (int i = 0; i < 4; ++i, y += 22) {
+    c.bottomControls << label(c.piChoiceQt, QStringLiteral("lb") + levelNames[i], levelTexts[i], QRect(10, y, 40, 18));
+    for (int b = 0; b < 3; ++b) {
+      // Filled by the catalogue with the counts of undone, right and wrong questions.
+      QLabel* bar = label(c.piChoiceQt, QStringLiteral("pi%1(%2)").arg(levelNames[i]).arg(b), QString(), QRect(56, y + 4, 0, 10));
+      bar->setStyleSheet(QStringLiteral("background:%1;").arg(barColours[b]));
+      c.bottomControls << bar;
+    }
+  }
+  y += 8;
+  const QStringList hintNames{QStringLiteral("Undone"), QStringLiteral("Right"), QStringLiteral("Wrong")};
+  const QStringList hintTexts{QStringLiteral("未做"), QStringLiteral("做对"), QStringLiteral("做错")};
+  for (int i = 0; i < 3; ++i) {
+    QLabel* swatch = label(c.piChoiceQt, QStringLiteral("pi%1Hint").arg(hintNames[i]), QString(), QRect(10 + i * 70, y + 4, 14, 10));
+    swatch->setStyleSheet(QStringLiteral("background:%1;").arg(barColours[i]));
+    c.bottomControls << swatch << label(c.piChoiceQt, QStringLiteral("lb%1Hint").arg(hintNames[i]), hintTexts[i],
+                                        QRect(28 + i * 70, y, 48, 18));
+  }
+
+  c.piQuestion = panel(QStringLiteral("piQuestion"), QStringLiteral("题目练习"), question, nullptr);
+  label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("真题练习") : QStringLiteral("题目练习"),
+        QRect(20, 14, 400, 26))
+      ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:16px; color:#1d3f6e;"));
+  QLabel* info = label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
+                       QRect(20, 48, question.width() - 40, 44));
+  info->setWordWrap(true);
+  auto* line = new QFrame(c.piQuestion);
+  line->setObjectName(QStringLiteral("Line1"));
+  line->setFrameShape(QFrame::HLine);
+  line->setStyleSheet(QStringLiteral("color:#b8c9dc;"));
+  line->setGeometry(20, 100, question.width() - 40, 2);
+  const auto commands = panelCommands(mode);
+  for (int i = 0; i < commands.size(); ++i) {
+    SkinLink* l = link(c.piQuestion, commands[i].tag, commands[i].caption, QRect(36, 118 + i * 38, 200, 28));
+    l->setStyleSheet(QStringLiteral("font-size:16px;"));
+  }
+  c.piQuestion->hide();
+  c.piChoiceQt->hide();
+  QObject::connect(c.treeQuestion, &QWidget::customContextMenuRequested, form, [form, tree = c.treeQuestion](const QPoint& p) {
+    QMetaObject::invokeMethod(form, "popupTreeMenuAt", Q_ARG(QPoint, tree->viewport()->mapToGlobal(p)));
+  });
+  return c;
+}
+
+void fillCatalogue(MainForm* form, CataloguePanel& c) {
+  // The catalogue module provides InitAllListBoxs; until it does, the panel says so.
+  bool built = callOperation(form, QStringLiteral("InitAllListBoxs"));
+  c.lbCatalogueMissing->setVisible(!built);
+}
+
+}  // namespace
+
+// ---- GrammarGuideForm
+
+GrammarGuideForm::GrammarGuideForm(QWidget* parent) : MainForm(5, QStringLiteral("GrammarGuideForm"), parent) {}
+
+void GrammarGuideForm::buildControls() {
+  auto panel = [this](const QString& n, const QString& c, QRect r, QWidget* p) { return addPanel(n, c, r, p); };
+  auto label = [this](QWidget* p, const QString& n, const QString& t, QRect r) { return addLabel(p, n, t, r); };
+  auto link = [this](QWidget* p, const QString& t, const QString& c, QRect r) { return addLink(p, t, c, r); };
+  auto tree = [this](QWidget* p, const QString& n, const QString& c, QRect r) { return addTree(p, n, c, r); };
+
+  // Function selector.
+  for (auto [tag, tip, x] : {std::tuple{QStringLiteral("rbDir"), QStringLiteral("语法知识目录"), 12},
+                             std::tuple{QStringLiteral("rbProblems"), QStringLiteral("查找"), 150}}) {
+    auto* img = new SkinImage(this, QStringLiteral("ImgOpFunction"), tag, tip);
+    img->setGeometry(x, 40, 130, 26);
+    img->setEnabled(false);  // until the main view is entered
+  }
+
+  // Grammar directory panel.
+  piDir = addPanel(QStringLiteral("piDir"), QStringLiteral("语法知识目录"), QRect(10, 72, 290, 670));
+  panelArea_ = piDir;
+  setPanelPicture(piDir, QStringLiteral("dirpanel.jpg"));
+  teSearch = new QLineEdit(piDir);
+  teSearch->setObjectName(QStringLiteral("teSearch"));
+  teSearch->setAccessibleName(QStringLiteral("查找语法内容"));
+  teSearch->setAccessibleDescription(QStringLiteral("teSearch"));
+  teSearch->setPlaceholderText(QStringLiteral("输入要查找的词语"));
+  teSearch->setGeometry(10, 10, 190, 28);
+  addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(206, 10, 74, 28));
+  for (auto [tag, text, x] : {std::tuple{QStringLiteral("rbContent"), QStringLiteral("查内容"), 10},
+                              std::tuple{QStringLiteral("rbTitle"), QStringLiteral("查标题"), 110}}) {
+    auto* img = new SkinImage(piDir, QStringLiteral("ImgOpSearchMode"), tag, QString());
+    img->setAccessibleName(text);
+    img->setGeometry(x, 44, 20, 22);
+    addLabel(piDir, QStringLiteral("lbOpSearchMode-") + tag, text, QRect(x + 22, 44, 70, 22));
+  }
+  piDirHead = addPanel(QStringLiteral("piDirHead"), QStringLiteral("目录"), QRect(10, 72, 270, 28), piDir);
+  addLabel(piDirHead, QStringLiteral("lbDirHead"), QStringLiteral("语法知识目录"), QRect(8, 2, 250, 24))
+      ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
+  piDirHead->hide();
+  treeGrammar = addTree(piDir, QStringLiteral("treeGrammar"), QStringLiteral("语法知识目录"), QRect(10, 104, 270, 500));
+  QLabel* searching = addLabel(piDir, QStringLiteral("lbSearching"), QStringLiteral("正在查找......"), QRect(10, 610, 120, 20));
+  searching->hide();
+  auto* progress = new QProgressBar(piDir);
+  progress->setObjectName(QStringLiteral("pbSearch"));
+  progress->setAccessibleName(QStringLiteral("查找进度"));
+  progress->setGeometry(130, 612, 150, 16);
+  progress->hide();
+  SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除书签"), QRect(10, 636, 100, 24));
+  dirBottom_ = {searching, progress, removeBookmark};
+
+  // Grammar title bar and the grammar/search view.
+  piGrammarTitle = addPanel(QStringLiteral("piGrammarTitle"), QStringLiteral("语法标题"), QRect(310, 72, 704, 40));
+  addLabel(piGrammarTitle, QStringLiteral("lbCurContent"), QString(), QRect(10, 8, 190, 24))
+      ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
+  addLink(piGrammarTitle, QStringLiteral("sub-btItemPractice"), QStringLiteral("本项练习"), QRect(206, 9, 66, 22));
+  addLink(piGrammarTitle, QStringLiteral("sub-btTypicalPractice"), QStringLiteral("典型例题"), QRect(276, 9, 66, 22));
+  int x = 350;
+  for (auto [tag, text, w] : {std::tuple{QStringLiteral("btPrev"), QStringLiteral("上一篇"), 56},
+                              std::tuple{QStringLiteral("btNext"), QStringLiteral("下一篇"), 56},
+                              std::tuple{QStringLiteral("btMark"), QStringLiteral("标记"), 46},
+                              std::tuple{QStringLiteral("btRemovePageMarks"), QStringLiteral("清除标记"), 70},
+                              std::tuple{QStringLiteral("btSearchInPage"), QStringLiteral("页内查找"), 70},
+                              std::tuple{QStringLiteral("btToTree"), QStringLiteral("目录"), 46}}) {
+    addButton(piGrammarTitle, tag, text, QRect(x, 6, w, 28));
+    x += w + 4;
+  }
+  wbSearch = addHtmlView(QStringLiteral("wbSearch"), QStringLiteral("语法内容"), QRect(310, 114, 704, 628));
+
+  cat_ = buildCatalogue(this, 5, QRect(10, 72, 290, 670), QRect(310, 72, 704, 670), panel, label, link, tree);
+  setPanelPicture(cat_.piChoiceQt, QStringLiteral("dirpanel.jpg"));
+  setPanelPicture(cat_.piQuestion, QStringLiteral("qtpanel.jpg"));
+  // The question panel sits where the grammar title bar is.
+  cat_.piQuestion->move(piGrammarTitle->pos());
+
+  opFunction_.InitInterface(QStringLiteral("GrammarGuideForm"));
+  opFunction_.AddRadioButtons(this, QStringLiteral("ImgOpFunction"));
+  for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) {
+    if (SkinImage* img = opFunction_.GetButton(tag)) {
+      connect(img, &SkinImage::pressed, this, [this, tag] { selectFunction(tag); });
+    }
+  }
+  if (auto* l = findChild<QLabel*>(QStringLiteral("lbCurContent"))) l->clear();
+  opSearchMode_.InitInterface(QStringLiteral("GrammarGuideForm"));
+  opSearchMode_.AddRadioButtons(this, QStringLiteral("ImgOpSearchMode"));
+  opSearchMode_.SelectButton(QStringLiteral("rbContent"));
+  wbSearch->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+}
+
+void GrammarGuideForm::applySmallScreenLayout() {
+  setPanelPicture(piDir, QStringLiteral("smalldirpanel.jpg"));
+  setPanelPicture(cat_.piChoiceQt, QStringLiteral("smalldirpanel.jpg"));
+  setPanelPicture(cat_.piQuestion, QStringLiteral("smallqtpanel.jpg"));
+  for (QWidget* w : {static_cast<QWidget*>(treeGrammar), static_cast<QWidget*>(cat_.treeQuestion),
+                     static_cast<QWidget*>(wbSearch), piDir, cat_.piChoiceQt})
+    shrink(w, kSmallScreenShrink);
+  for (QWidget* w : dirBottom_ + cat_.bottomControls) moveUp(w, kSmallScreenShrink);
+  shrinkPanelScaled(cat_.piQuestion, kSmallScreenShrink);
+}
+
+void GrammarGuideForm::enterMainView() {
+  fillCatalogue(this, cat_);
+  wbContent->setGeometry(wbSearch->geometry());
+  piDirHead->show();
+  wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank2.htm")));
+  for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
+  selectFunction(QStringLiteral("rbDir"));
+  markMainViewEntered();
+}
+
+void GrammarGuideForm::selectFunction(const QString& tag) {
+  opFunction_.SelectButton(tag);
+  bool grammar = tag == QLatin1String("rbDir");
+  piDir->setVisible(grammar);
+  piGrammarTitle->setVisible(grammar);
+  wbContent->setVisible(grammar);
+  cat_.piChoiceQt->setVisible(!grammar);
+  cat_.piQuestion->setVisible(!grammar);
+  if (!grammar) cat_.piQuestion->raise();
+  currentView_ = grammar ? 1 : 2;
+  if (grammar) teSearch->setFocus();
+}
+
+// ---- TolvexMainForm
+
+TolvexMainForm::TolvexMainForm(QWidget* parent) : MainForm(6, QStringLiteral("TolvexMainForm"), parent) {}
+
+void TolvexMainForm::buildControls() {
+  auto panel = [this](const QString& n, const QString& c, QRect r, QWidget* p) { return addPanel(n, c, r, p); };
+  auto label = [this](QWidget* p, const QString& n, const QString& t, QRect r) { return addLabel(p, n, t, r); };
+  auto link = [this](QWidget* p, const QString& t, const QString& c, QRect r) { return addLink(p, t, c, r); };
+  auto tree = [this](QWidget* p, const QString& n, const QString& c, QRect r) { return addTree(p, n, c, r); };
+  cat_ = buildCatalogue(this, 6, QRect(10, 40, 300, 702), QRect(320, 40, 694, 702), panel, label, link, tree);
+  panelArea_ = cat_.piChoiceQt;
+  setPanelPicture(cat_.piChoiceQt, QStringLiteral("dirpanel.jpg"));
+  setPanelPicture(cat_.piQuestion, QStringLiteral("qtpanel.jpg"));
+  CurQtLibFile.clear();
+  CurIdxFile.clear();
+}
+
+void TolvexMainForm::applySmallScreenLayout() {
+  setPanelPicture(cat_.piChoiceQt, QStringLiteral("smalldirpanel.jpg"));
+  setPanelPicture(cat_.piQuestion, QStringLiteral("smallqtpanel.jpg"));
+  shrink(cat_.treeQuestion, kSmallScreenShrink);
+  shrink(cat_.piChoiceQt, kSmallScreenShrink);
+  for (QWidget* w : cat_.bottomControls) moveUp(w, kSmallScreenShrink);
+  shrinkPanelScaled(cat_.piQuestion, kSmallScreenShrink);
+}
+
+void TolvexMainForm::enterMainView() {
+  fillCatalogue(this, cat_);
+  wbContent->hide();
+  cat_.piQuestion->show();
+  cat_.piChoiceQt->show();
+  markMainViewEntered();
+}
+
+void TolvexMainForm::ToSearchMode() {
+  // The question-search dialog is built with the word tools; until then the start is a normal one.
+  if (!callOperation(this, QStringLiteral("OpenSearchFromCommandLine"))) {
+    show();
+    showNotAvailable(QStringLiteral("查找题目"), this);
+  }
+}
+
+MainForm* showMainWindow(int mode) {
+  MainForm* form = mode == 6 ? static_cast<MainForm*>(new TolvexMainForm) : new GrammarGuideForm;
+  programState().MainWindow = form;
+  form->Form_Load();
+  if (mode == 6 && programState().LaunchOrigin == kFromCommandLine) {
+    QMetaObject::invokeMethod(form, "ToSearchMode");
+  } else {
+    form->show();
+  }
+  return form;
+}
+
+}  // namespace pellacor

@@ -1,0 +1,84 @@
+#include "shell/app_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "catalogue/product_forms.h"
+#include "shell/command_line.h"
+#include "shell/dialogs.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+
+namespace pellacor {
+namespace {
+
+int termPipe[2] = {-1, -1};
+
+void onTerm(int) {
+  char c = 1;
+  [[maybe_unused]] auto n = ::write(termPipe[0], &c, 1);
+}
+
+// SIGTERM ends the program the way quitting does.
+void quitOnTerm(QApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(termPipe[1], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char c;
+    [[maybe_unused]] auto n = ::read(termPipe[1], &c, 1);
+    QApplication::closeAllWindows();
+    QApplication::quit();
+  });
+  struct sigaction sa {};
+  sa.sa_handler = onTerm;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+QString lockFolder() {
+  QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/pellacor-%1").arg(::getuid()) : dir;
+}
+
+}  // namespace
+
+int runPellacor(int mode, int argc, char** argv) {
+  registerAppScheme();
+  QApplication app(argc, argv);
+  app.setApplicationName(productTitle(mode));
+  QFont font(QStringLiteral("Noto Sans CJK SC"));
+  font.setPixelSize(14);
+  app.setFont(font);
+  quitOnTerm(app);
+
+  programState().ProductMode = mode;
+  StartupHooks hooks;
+  hooks.installDir = QCoreApplication::applicationDirPath();
+  hooks.commandLine = joinCommandLine(app.arguments().mid(1));
+  hooks.engineVersion = QString::fromLatin1(qWebEngineVersion());
+  hooks.lockDir = lockFolder();
+  hooks.readPage = readPageThroughLibrary;
+  hooks.ieVersionDialog = [] { IeVersionForm().exec(); };
+  hooks.loginDialog = [] { return runLoginDialog(programState().LearnerName); };
+  hooks.recordDirDialog = [](const QString& dir) { return runRecordDirDialog(dir); };
+  hooks.showMainWindow = [](ProgramState& state) { showMainWindow(state.ProductMode); };
+  hooks.busy = [](bool on) {
+    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  };
+
+  Startup startup;
+  StartupEnd end = startup.run(programState(), hooks);
+  if (end != StartupEnd::MainWindowShown) return end == StartupEnd::NoLearner ? 0 : 1;
+  return app.exec();
+}
+
+}  // namespace pellacor

@@ -1,0 +1,54 @@
+// Page side of the program's HTML views: edits by element id and events back to the program.
+(function () {
+  "use strict";
+  if (window.pellacor) return;
+  var sink = null;
+  var waiting = [];
+  function send(type, id, name, value) {
+    var e = [type, id || "", name || "", value || ""];
+    if (sink) sink.event(e[0], e[1], e[2], e[3]); else waiting.push(e);
+  }
+  function connect() {
+    if (typeof qt === "undefined" || !qt.webChannelTransport) return;
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      sink = channel.objects.sink;
+      waiting.forEach(function (e) { sink.event(e[0], e[1], e[2], e[3]); });
+      waiting = [];
+    });
+  }
+  function byId(id) { return document.getElementById(id); }
+  window.pellacor = {
+    loadBody: function (token) {
+      var x = new XMLHttpRequest();
+      x.open("GET", "pellacor://app/body/" + token, false);
+      x.send();
+      document.body.innerHTML = x.responseText;
+    },
+    setText: function (id, text) { var e = byId(id); if (e) e.textContent = text; },
+    setStyle: function (id, prop, value) { var e = byId(id); if (e) e.style.setProperty(prop, value); },
+    arm: function (id) {
+      var e = byId(id);
+      if (!e || e.dataset.pellacorArmed) return;
+      e.dataset.pellacorArmed = "1";
+      e.addEventListener("mousedown", function (ev) {
+        if (ev.button === 0) send("mousedown", e.id, e.getAttribute("name"), "");
+      });
+      e.addEventListener("keydown", function (ev) {
+        if (ev.key === "Enter" || ev.key === " ") send("mousedown", e.id, e.getAttribute("name"), "");
+      });
+    },
+    armDocument: function () {
+      ["selectstart", "contextmenu", "dragstart"].forEach(function (type) {
+        document.addEventListener(type, function (ev) {
+          var t = ev.target && ev.target.nodeType === 1 ? ev.target : (ev.target && ev.target.parentElement);
+          send(type, t ? t.id : "", t ? t.getAttribute("name") : "", "");
+        });
+      });
+    },
+    ids: function (prefix) {
+      return Array.prototype.map.call(document.querySelectorAll("[id]"), function (e) { return e.id; })
+        .filter(function (id) { return id.indexOf(prefix) === 0; });
+    }
+  };
+  connect();
+})();

@@ -1,0 +1,85 @@
+// The embedded HTML view: loads local pages through the program's own URL scheme and waits
+// for them, edits the page by element id, and brings page events back as
+// (type, element id, name, value).
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+#include <functional>
+
+class QWebChannel;
+
+namespace pellacor {
+
+// Registers the "pellacor" scheme; must run before the application object exists.
+void registerAppScheme();
+
+// Serves pellacor://app/bridge.js (the only script our pages may run), pellacor://app/local/<path>
+// (files under InstallDir; pages get the security policy and the script) and
+// pellacor://app/body/<token> (large HTML handed to a page without passing through script).
+class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
+  Q_OBJECT
+ public:
+  static AppSchemeHandler* instance();  // installed on the default profile at first use
+  QString putBody(const QString& html);  // a token for pellacor://app/body/<token>
+  void requestStarted(QWebEngineUrlRequestJob* job) override;
+
+ private:
+  using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  QHash<QString, QByteArray> bodies_;
+  int next_ = 0;
+};
+
+// The one object a page can reach through the web channel: it only takes events.
+class HtmlEventSink : public QObject {
+  Q_OBJECT
+ public:
+  using QObject::QObject;
+ public slots:
+  void event(const QString& type, const QString& id, const QString& name, const QString& value);
+ signals:
+  void received(const QString& type, const QString& id, const QString& name, const QString& value);
+};
+
+class HtmlView : public QWebEngineView {
+  Q_OBJECT
+ public:
+  explicit HtmlView(QWidget* parent = nullptr);
+
+  // The address a file under InstallDir is loaded from.
+  static QUrl localUrl(const QString& relativePath);
+  // A "file:///<InstallDir>/x" address maps to the local scheme; other addresses stay.
+  static QUrl pageUrl(const QString& address);
+
+  // Navigates and processes events until the page is complete (or the wait times out).
+  bool loadAndWait(const QUrl& url, int timeoutMs = 15000);
+  bool documentComplete() const { return complete_; }
+
+  // Edits, sent in order.
+  void setBodyHtml(const QString& html);
+  void setElementText(const QString& id, const QString& text);
+  void setElementStyle(const QString& id, const QString& property, const QString& value);
+  void armMouseDown(const QString& id);
+  void armDocumentEvents();
+
+  // Ids of the page's elements that begin with prefix (waits for the answer).
+  QStringList elementIds(const QString& prefix, int timeoutMs = 5000);
+  // Runs script; the answer is dropped if this view is gone by then.
+  void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
+  QVariant runScriptAndWait(const QString& script, int timeoutMs = 5000);
+
+ signals:
+  void htmlEvent(const QString& type, const QString& id, const QString& name, const QString& value);
+
+ private:
+  void call(const QString& function, const QVariantList& args);
+  void ensureBridge();
+  QWebChannel* channel_;
+  HtmlEventSink* sink_;
+  bool complete_ = false;
+};
+
+}  // namespace pellacor

@@ -1,0 +1,117 @@
+#include "shell/learners.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/gbk_text.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+namespace pellacor {
+
+std::optional<QString> learnerNameRefusal(const QString& name) {
+  bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')) ||
+      control) {
+    return QStringLiteral("用户名将用作文件夹的名字，不能包含“/”、“\\”或控制字符，也不能以“.”开头。");
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> loginRefusal(const QString& text, bool entrySelected) {
+  QString name = text.trimmed();
+  if (!entrySelected) {
+    if (name.isEmpty()) return QStringLiteral("您必须输入或选择一个姓名.");
+    if (name.contains(QLatin1Char(' '))) return QStringLiteral("用户名不能包含空格");
+  } else if (name.isEmpty()) {
+    return QStringLiteral("名字必须由英文字母组成,不超过8个字符,不能有空格.");
+  }
+  return learnerNameRefusal(name);
+}
+
+QStringList learnerNamesIn(const QString& dir) {
+  QStringList names;
+  const auto entries = QDir(dir).entryList({QStringLiteral("*.ile")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QString& entry : entries) names << entry.section(QLatin1Char('.'), 0, 0);
+  return names;
+}
+
+QString withoutTrailingSeparator(const QString& path) {
+  if (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) return path.chopped(1);
+  return path;
+}
+
+bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDialog) {
+  state.LearnerDir = learnerFolder(state.InstallDir, state.LearnerName);
+  QDir().mkpath(state.LearnerDir);
+  if (!QFileInfo(state.LearnerDir).isDir()) {
+    showMessage(QStringLiteral("您不能直接从光盘上运行本软件。应该运行安装到硬盘上的东西 。祥见说明书“安装和运行”"),
+                MessageKind::Warning);
+    return false;
+  }
+  const QString dirKey = QStringLiteral("UserDataDir-") + state.LearnerName;
+  state.DataDir = ReadUserSetting(dirKey);
+  if (state.DataDir.isEmpty()) {
+    state.DataDir = state.InstallDir;
+  } else if (QFileInfo(state.DataDir).isDir()) {
+    state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
+    if (!QFileInfo(state.LearnerDir).isDir()) {
+      showMessage(QStringLiteral("提示：您指定的用来存放学习记录的文件夹 ") + state.DataDir + QStringLiteral(" 下面并没有用户 ") +
+                  state.LearnerName + QStringLiteral(" 的学习记录。\n\n系统会在该文件夹下为该用户创建空白的初始学习记录"));
+    }
+  } else {
+    QString answer = recordDirDialog(state.DataDir);
+    if (answer == QStringLiteral("rbQuit") || answer.isEmpty()) return false;
+    if (answer == QStringLiteral("rbInstalledDir")) {
+      SaveUserSetting(dirKey, QString());
+      state.DataDir = state.InstallDir;
+    } else {
+      state.DataDir = withoutTrailingSeparator(answer);
+      SaveUserSetting(dirKey, state.DataDir);
+    }
+    state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
+  }
+  QDir().mkpath(state.LearnerDir);
+  if (!QFileInfo(state.LearnerDir).isDir()) {
+    showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
+                MessageKind::Warning);
+    return false;
+  }
+  return PrepareLearnerFolder(state, state.LearnerDir);
+}
+
+bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) {
+  if (state.ProductMode == 5 && !state.CommentFileName.isEmpty() &&
+      !QFileInfo::exists(joinPath(learnerDir, state.CommentFileName))) {
+    // The blank comment file has one slot per question of the first library.
+    QString dataFile = joinPath(state.InstallDir, state.LibraryFiles.value(0).dataFile);
+    auto dataPath = toGbk(dataFile);
+    auto commentPath = toGbk(joinPath(learnerDir, state.CommentFileName));
+    int count = -1;
+    if (dataPath && commentPath) {
+      int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, dataPath->constData(), "rb", -1);
+      if (h >= 0) {
+        count = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);
+        VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
+      }
+    }
+    if (count < 0 || VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, commentPath->constData(), count) < 0) {
+      // The learner can still work; the file is made at the next start once the library is there.
+      showMessage(QStringLiteral("题库文件 ") + dataFile + QStringLiteral(" 打不开，暂时不能为您建立笔记文件 ") +
+                      state.CommentFileName + QStringLiteral("。"),
+                  MessageKind::Warning);
+    }
+  }
+  for (const QString& sub : {QStringLiteral("userguide"), QStringLiteral("userbook_choice")}) {
+    QString path = joinPath(learnerDir, sub);
+    if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+      showMessage(QStringLiteral("不能建立文件夹 ") + path + QStringLiteral("，请检查磁盘是否可写。"), MessageKind::Warning);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace pellacor

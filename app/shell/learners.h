@@ -1,0 +1,39 @@
+// Learners and their folders: the rules of the login dialog, the learner folder and the data
+// directory, without any window.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace pellacor {
+
+struct ProgramState;
+
+// Why a name cannot be a learner's, or nullopt when it can. A name becomes a folder name, so
+// it may hold no path separator, no leading "." and no control character.
+std::optional<QString> learnerNameRefusal(const QString& name);
+
+// The login dialog's check of the combo text. `entrySelected` = a list entry is selected.
+std::optional<QString> loginRefusal(const QString& text, bool entrySelected);
+
+// Learner names offered by the login dialog: every "*.ile" folder of dir, the part before the
+// first ".", in listing order.
+QStringList learnerNamesIn(const QString& dir);
+
+// The answer of the data-directory dialog: "rbQuit", "rbInstalledDir" or a folder.
+using RecordDirDialog = std::function<QString(const QString& storedDataDir)>;
+
+// Sets LearnerDir and DataDir for LearnerName, creating and preparing the folder. False (after
+// a message) when the program cannot go on.
+bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDialog);
+
+// Creates what a learner folder holds from the start: the comment file (mode 5) and the two
+// sub-folders. False (after a message) when a folder cannot be created.
+bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir);
+
+// Removes one trailing separator, keeping the root as it is.
+QString withoutTrailingSeparator(const QString& path);
+
+}  // namespace pellacor

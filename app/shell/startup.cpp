@@ -1,0 +1,133 @@
+#include "shell/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "shell/command_line.h"
+#include "shell/gbk_text.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+namespace pellacor {
+
+int majorVersion(const QString& version) { return version.section(QLatin1Char('.'), 0, 0).toInt(); }
+
+bool readContentIndex(const QString& path, QStringList* lines) {
+  auto name = toGbk(path);
+  if (!name) return false;
+  TextFileHandle handle{};
+  if (VC_CALL(Corvalis, -1, vcOpenFileForVb, &handle, name->constData(), "rb") == -1) return false;
+  lines->clear();
+  for (int i = 0; i < 8; ++i) {
+    char line[490] = {};
+    VC_CALL(Corvalis, -1, vcReadFileForVb, &handle, line, static_cast<int>(sizeof line), -1, -1);
+    *lines << fromGbk(line);
+  }
+  VC_CALL(Corvalis, -1, vcCloseFileForVb, &handle);
+  return true;
+}
+
+StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
+  // 1-3: the product and its tables.
+  int mode = state.ProductMode;
+  state = ProgramState{};
+  setProductTables(state, mode);
+  state.LaunchOrigin = kFromMainWindow;
+  state.PracticeOpen = false;
+
+  // 4: InstallDir is the current directory from here on.
+  state.InstallDir = withoutTrailingSeparator(QDir::cleanPath(hooks.installDir));
+  if (state.InstallDir == QStringLiteral("/")) state.InstallDir.clear();
+  QDir::setCurrent(state.InstallDir.isEmpty() ? QStringLiteral("/") : state.InstallDir);
+  setLibraryDir(state.InstallDir);
+  for (Library lib : {Library::Corvalis, Library::Marlowic}) {
+    QString why;
+    if (!loadLibrary(lib, &why)) {
+      showMessage(QStringLiteral("程序库 ") + libraryFileName(lib) + QStringLiteral(" 无法载入，请重新安装本软件。\n") + why,
+                  MessageKind::Warning);
+      return StartupEnd::LibraryMissing;
+    }
+  }
+
+  // 5: location values for sibling programs.
+  writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath"), state.InstallDir + QLatin1Char('/'));
+  writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("ExeName"), QStringLiteral("pellacor"));
+
+  // 6-7
+  applyCommandLine(state, hooks.commandLine);
+  VC_CALL(Corvalis, -1, vcSetProductMode, state.ProductMode);
+
+  // 8: content index file.
+  QStringList lines;
+  if (!readContentIndex(joinPath(state.InstallDir, contentIndexFile(state.ProductMode)), &lines)) {
+    showMessage(QStringLiteral("内容索引文件打开错误 \""), MessageKind::Warning);
+    return StartupEnd::IndexFileMissing;
+  }
+  state.WindowTitle = lines.value(0);
+  state.SettingsAppName = lines.value(3);
+  if (state.SettingsAppName.isEmpty()) state.SettingsAppName = productTitle(state.ProductMode);
+
+  // 9: server probe, under the hourglass.
+  if (hooks.busy) hooks.busy(true);
+  ProbeResult probe = probeServers(serverConfigFromSettings(), state.InstallDir, hooks.readPage);
+  if (hooks.busy) hooks.busy(false);
+  state.StartPageBase = probe.startPageBase;
+  state.MediaBase = probe.mediaBase;
+
+  // 10-11
+  if (majorVersion(hooks.engineVersion) <= 5) {
+    if (hooks.ieVersionDialog) hooks.ieVersionDialog();
+    return StartupEnd::OldEngine;
+  }
+  VC_CALL(Marlowic, void(), vcMarlowicNop);
+
+  // 12: scratch folder and skins.
+  QString tmp = joinPath(state.InstallDir, QStringLiteral("alltmpfile"));
+  if (!QDir().mkpath(tmp) || !QFileInfo(tmp).isDir()) {
+    showMessage(QStringLiteral("不能建立临时文件夹 ") + tmp + QStringLiteral("，请检查安装文件夹是否可写。"), MessageKind::Warning);
+    return StartupEnd::TempFolderFailed;
+  }
+  state.SkinDir = joinPath(state.InstallDir, QStringLiteral("grammarinterface"));
+
+  // 13: one running copy per product. A lock left by a copy that died is taken over.
+  QDir().mkpath(hooks.lockDir);
+  lock_ = std::make_unique<QLockFile>(joinPath(hooks.lockDir, QStringLiteral("pellacor-%1.lock").arg(state.ProductMode)));
+  lock_->setStaleLockTime(0);
+  if (!lock_->tryLock(0)) {
+    if (lock_->error() == QLockFile::LockFailedError) {
+      showMessage(QStringLiteral("您已经启动了一份 ") + state.WindowTitle +
+                      QStringLiteral("，不能再启动一份。如果您不知道如何继续，请重新启动Windows"),
+                  MessageKind::Warning);
+    } else {
+      showMessage(QStringLiteral("不能在文件夹 ") + hooks.lockDir + QStringLiteral(" 中建立运行标记，无法确认本软件是否已在运行。"),
+                  MessageKind::Warning);
+    }
+    lock_.reset();
+    return StartupEnd::SecondCopy;
+  }
+
+  // 14-15: the learner. Mode 6 takes the learner registered in the sibling word product when
+  // there is one, and otherwise asks like mode 5 so the product also works on its own.
+  QString name = ReadUserSetting(QStringLiteral("UserName"));
+  if (state.ProductMode == 6) {
+    QString sibling = readSetting(QStringLiteral("plovik7"), QStringLiteral("User"), QStringLiteral("name"),
+                                  QStringLiteral("997754"));
+    if (sibling != QStringLiteral("997754") && !sibling.trimmed().isEmpty()) name = sibling.trimmed();
+  }
+  if (learnerNameRefusal(name)) name.clear();
+  state.LearnerName = name;
+  if (name.isEmpty() || !QFileInfo(learnerFolder(state.InstallDir, name)).isDir()) {
+    if (hooks.loginDialog) state.LearnerName = hooks.loginDialog();
+    if (state.LearnerName.isEmpty()) return StartupEnd::NoLearner;
+  }
+  SaveUserSetting(QStringLiteral("UserName"), state.LearnerName);
+
+  // 16-17
+  if (!OpenLearnerFolder(state, hooks.recordDirDialog)) return StartupEnd::LearnerFolderFailed;
+  if (hooks.showMainWindow) hooks.showMainWindow(state);
+  return StartupEnd::MainWindowShown;
+}
+
+}  // namespace pellacor

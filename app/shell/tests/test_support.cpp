@@ -1,0 +1,79 @@
+#include "shell/tests/test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include "marlowic2013.h"
+#include "shell/gbk_text.h"
+#include "shell/html_view.h"
+#include "shell/program_state.h"
+
+namespace pellacor::test {
+
+TempInstall::TempInstall(int mode) : mode_(mode) {
+  // The libraries as built, beside the "program" like in a product folder.
+  const QString libs = qEnvironmentVariable("PELLACOR_TEST_LIBDIR");
+  for (const char* lib : {"libcorvalis2013.so", "libmarlowic2013.so"}) {
+    QFile::link(libs + QLatin1Char('/') + QLatin1String(lib), dir_.filePath(QLatin1String(lib)));
+  }
+}
+
+void TempInstall::writeText(const QString& rel, const QByteArray& bytes) const {
+  QString file = dir_.filePath(rel);
+  QDir().mkpath(QFileInfo(file).path());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+void TempInstall::writeIndexFile(const QString& title, const QString& app) const {
+  QString text = title + QStringLiteral("\r\nline2\r\nline3\r\n  ") + app + QStringLiteral("  \r\n5\r\n6\r\n7\r\n8\r\n");
+  writeText(contentIndexFile(mode_), *toGbk(text));
+}
+
+void TempInstall::writeStartPages() const {
+  // Clearly stand-ins: only what the program needs of a start page.
+  const QString blank = QStringLiteral("<html><head><title>blank</title></head><body></body></html>");
+  writeText(QStringLiteral("localwebpage/blank.htm"), blank.toUtf8());
+  writeText(QStringLiteral("grammarguide/blank.htm"), blank.toUtf8());
+  writeText(QStringLiteral("grammarguide/blank2.htm"), blank.toUtf8());
+  writeText(QStringLiteral("null.htm"), blank.toUtf8());
+  const QString page = QStringLiteral(
+      "<h1>测试用开始页</h1><p>用户：<span id=\"lbUserName\"></span></p><p>文件夹：<span id=\"lbDataDir\"></span></p>"
+      "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbOther\" href=\"#\">其他</a>");
+  QString file = dir_.filePath(mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
+                                           : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
+  ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(page)->constData()), 1);
+}
+
+void TempInstall::writeLibrary(int records) const {
+  setProductTables(programState(), mode_);
+  writeText(programState().LibraryFiles.value(0).dataFile, QByteArray(records * 1532, '\0'));
+}
+
+MessageLog::MessageLog(bool answer) {
+  previous_ = setMessageSink([this, answer](const QString& text, MessageKind) {
+    texts << text;
+    return answer;
+  });
+}
+
+MessageLog::~MessageLog() { setMessageSink(previous_); }
+
+void clearSettings() {
+  QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pellacor"))
+      .removeRecursively();
+}
+
+}  // namespace pellacor::test
+
+int main(int argc, char** argv) {
+  // Plain widget tests run anywhere; views of pages need the display that xvfb-run gives.
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  pellacor::registerAppScheme();
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
