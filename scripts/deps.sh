@@ -15,7 +15,7 @@ PACKAGES=(
   qt6-webchannel-dev qt6-multimedia-dev qt6-tools-dev libqt6svg6-dev
   libgl-dev libxkbcommon-dev
   # running windows headless, Chinese text
-  xvfb xauth fonts-noto-cjk imagemagick
+  xvfb xauth fonts-noto-cjk imagemagick xdotool
   # word data sources
   wordnet-base python3-jieba
   # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py)

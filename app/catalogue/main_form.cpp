@@ -56,6 +56,7 @@ void MainForm::Form_Load() {
   addButton(this, QStringLiteral("btClose"), QStringLiteral("×"), QRect(1024 - 44, 3, 40, 24))
       ->setAccessibleName(QStringLiteral("关闭"));
   buildControls();
+  wbContent = addHtmlView(QStringLiteral("wbContent"), QStringLiteral("开始页"), QRect(0, 0, 10, 10));
   buttons_.InitInterface(this, QStringLiteral("GrammarGuideForm"));
   links_.AddLinkLabels(this);
   links_.Init(colorFromBgr(255), colorFromBgr(4210752), colorFromBgr(16711680), 1);
@@ -92,7 +93,8 @@ void MainForm::Form_Load() {
   smallScreen_ = useSmallScreenLayout(screenHeight);
   if (smallScreen_) {
     resize(width(), 600);
-    setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")), QStringLiteral("smallbackground"));
+    setPanelPicture(findChild<QLabel*>(QStringLiteral("piBackground"), Qt::FindDirectChildrenOnly),
+                    QStringLiteral("smallbackground.JPG"));
     lbVersion->move(lbVersion->x(), lbVersion->y() - kSmallScreenShrink);
     applySmallScreenLayout();
   }
@@ -112,7 +114,7 @@ void MainForm::Form_Load() {
           });
 
   // 11
-  SetupWindow(this, false);
+  centreOnScreen(this);
   timerStart.start();
 }
 
@@ -302,6 +304,7 @@ QWidget* MainForm::addPanel(const QString& name, const QString& caption, QRect p
   panel->setAccessibleDescription(name);
   panel->setGeometry(place);
   panel->setMouseTracking(true);
+  panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a plain fill, shown unscaled and clipped
   panel->setStyleSheet(QStringLiteral("QLabel#%1 { background:#f7fafd; border:1px solid #b8c9dc; border-radius:4px; }").arg(name));
   return panel;
 }
@@ -327,11 +330,7 @@ HtmlView* MainForm::addHtmlView(const QString& name, const QString& caption, QRe
 }
 
 QString MainForm::skinPicture(const QString& name) const {
-  QDir dir(joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")));
-  const auto files = dir.entryList(QDir::Files);
-  for (const QString& f : files)
-    if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
-  return {};
+  return findFileIgnoringCase(programState().SkinDir, QStringLiteral("grammarguideform/") + name);
 }
 
 void MainForm::setPanelPicture(QWidget* panel, const QString& picture) {

@@ -19,7 +19,7 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   CataloguePanel c;
   c.piChoiceQt = panel(QStringLiteral("piChoiceQt"), QStringLiteral("题库目录"), catalogue, nullptr);
   int w = catalogue.width() - 20;
-  label(c.piChoiceQt, QStringLiteral("lbQtTitle"), QStringLiteral("题库目录"), QRect(10, 8, w, 24))
+  label(c.piChoiceQt, QStringLiteral("lbQtTitle"), QStringLiteral("题库目录"), QRect(10, 2, w, 24))
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   int treeHeight = catalogue.height() - 230;
   c.treeQuestion = tree(c.piChoiceQt, QStringLiteral("treeQuestion"), QStringLiteral("题库目录"), QRect(10, 36, w, treeHeight));
@@ -63,7 +63,7 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
 
   c.piQuestion = panel(QStringLiteral("piQuestion"), QStringLiteral("题目练习"), question, nullptr);
   label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("真题练习") : QStringLiteral("题目练习"),
-        QRect(20, 14, 400, 26))
+        QRect(20, 2, 400, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:16px; color:#1d3f6e;"));
   QLabel* info = label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
                        QRect(20, 48, question.width() - 40, 44));
@@ -86,10 +86,12 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   return c;
 }
 
-void fillCatalogue(MainForm* form, CataloguePanel& c) {
-  // The catalogue module provides InitAllListBoxs; until it does, the panel says so.
+// The catalogue module provides InitAllListBoxs (catalogue and, in mode 5, the article tree);
+// until it does, the panels say so. True when it was there.
+bool fillCatalogue(MainForm* form, CataloguePanel& c) {
   bool built = callOperation(form, QStringLiteral("InitAllListBoxs"));
   c.lbCatalogueMissing->setVisible(!built);
+  return built;
 }
 
 }  // namespace
@@ -113,7 +115,7 @@ void GrammarGuideForm::buildControls() {
   }
 
   // Grammar directory panel.
-  piDir = addPanel(QStringLiteral("piDir"), QStringLiteral("语法知识目录"), QRect(10, 72, 290, 670));
+  piDir = addPanel(QStringLiteral("piDir"), QStringLiteral("语法知识目录"), QRect(10, 72, 280, 670));
   panelArea_ = piDir;
   setPanelPicture(piDir, QStringLiteral("dirpanel.jpg"));
   teSearch = new QLineEdit(piDir);
@@ -121,8 +123,8 @@ void GrammarGuideForm::buildControls() {
   teSearch->setAccessibleName(QStringLiteral("查找语法内容"));
   teSearch->setAccessibleDescription(QStringLiteral("teSearch"));
   teSearch->setPlaceholderText(QStringLiteral("输入要查找的词语"));
-  teSearch->setGeometry(10, 10, 190, 28);
-  addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(206, 10, 74, 28));
+  teSearch->setGeometry(10, 10, 180, 28);
+  addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(196, 11, 52, 26));
   for (auto [tag, text, x] : {std::tuple{QStringLiteral("rbContent"), QStringLiteral("查内容"), 10},
                               std::tuple{QStringLiteral("rbTitle"), QStringLiteral("查标题"), 110}}) {
     auto* img = new SkinImage(piDir, QStringLiteral("ImgOpSearchMode"), tag, QString());
@@ -130,40 +132,45 @@ void GrammarGuideForm::buildControls() {
     img->setGeometry(x, 44, 20, 22);
     addLabel(piDir, QStringLiteral("lbOpSearchMode-") + tag, text, QRect(x + 22, 44, 70, 22));
   }
-  piDirHead = addPanel(QStringLiteral("piDirHead"), QStringLiteral("目录"), QRect(10, 72, 270, 28), piDir);
-  addLabel(piDirHead, QStringLiteral("lbDirHead"), QStringLiteral("语法知识目录"), QRect(8, 2, 250, 24))
+  piDirHead = addPanel(QStringLiteral("piDirHead"), QStringLiteral("目录"), QRect(10, 72, 260, 28), piDir);
+  addLabel(piDirHead, QStringLiteral("lbDirHead"), QStringLiteral("语法知识目录"), QRect(8, 2, 240, 24))
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   piDirHead->hide();
-  treeGrammar = addTree(piDir, QStringLiteral("treeGrammar"), QStringLiteral("语法知识目录"), QRect(10, 104, 270, 500));
+  treeGrammar = addTree(piDir, QStringLiteral("treeGrammar"), QStringLiteral("语法知识目录"), QRect(10, 104, 260, 500));
   QLabel* searching = addLabel(piDir, QStringLiteral("lbSearching"), QStringLiteral("正在查找......"), QRect(10, 610, 120, 20));
   searching->hide();
   auto* progress = new QProgressBar(piDir);
   progress->setObjectName(QStringLiteral("pbSearch"));
   progress->setAccessibleName(QStringLiteral("查找进度"));
-  progress->setGeometry(130, 612, 150, 16);
+  progress->setGeometry(130, 612, 140, 16);
   progress->hide();
+  // The article tree is filled with the catalogue; until that is built, the panel says so.
+  QLabel* treeMissing = addLabel(piDir, QStringLiteral("lbGrammarMissing"), QStringLiteral("语法目录功能尚未完成，暂时没有可读的语法讲解。"),
+                                 QRect(20, 130, 240, 48));
+  treeMissing->setWordWrap(true);
+  treeMissing->setStyleSheet(QStringLiteral("color:#8a4b08;"));
+  treeMissing->hide();
   SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除书签"), QRect(10, 636, 100, 24));
   dirBottom_ = {searching, progress, removeBookmark};
 
   // Grammar title bar and the grammar/search view.
-  piGrammarTitle = addPanel(QStringLiteral("piGrammarTitle"), QStringLiteral("语法标题"), QRect(310, 72, 704, 40));
-  addLabel(piGrammarTitle, QStringLiteral("lbCurContent"), QString(), QRect(10, 8, 190, 24))
+  piGrammarTitle = addPanel(QStringLiteral("piGrammarTitle"), QStringLiteral("语法标题"), QRect(300, 72, 714, 40));
+  addLabel(piGrammarTitle, QStringLiteral("lbCurContent"), QString(), QRect(10, 8, 330, 24))
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
-  addLink(piGrammarTitle, QStringLiteral("sub-btItemPractice"), QStringLiteral("本项练习"), QRect(206, 9, 66, 22));
-  addLink(piGrammarTitle, QStringLiteral("sub-btTypicalPractice"), QStringLiteral("典型例题"), QRect(276, 9, 66, 22));
-  int x = 350;
-  for (auto [tag, text, w] : {std::tuple{QStringLiteral("btPrev"), QStringLiteral("上一篇"), 56},
-                              std::tuple{QStringLiteral("btNext"), QStringLiteral("下一篇"), 56},
-                              std::tuple{QStringLiteral("btMark"), QStringLiteral("标记"), 46},
-                              std::tuple{QStringLiteral("btRemovePageMarks"), QStringLiteral("清除标记"), 70},
-                              std::tuple{QStringLiteral("btSearchInPage"), QStringLiteral("页内查找"), 70},
-                              std::tuple{QStringLiteral("btToTree"), QStringLiteral("目录"), 46}}) {
-    addButton(piGrammarTitle, tag, text, QRect(x, 6, w, 28));
-    x += w + 4;
-  }
-  wbSearch = addHtmlView(QStringLiteral("wbSearch"), QStringLiteral("语法内容"), QRect(310, 114, 704, 628));
+  addLink(piGrammarTitle, QStringLiteral("sub-btItemPractice"), QStringLiteral("本项练习"), QRect(350, 9, 66, 22));
+  addLink(piGrammarTitle, QStringLiteral("sub-btTypicalPractice"), QStringLiteral("典型例题"), QRect(424, 9, 66, 22));
+  // Picture buttons of 26 x 26: page turning, then the page tools, at the bar's right end.
+  const std::tuple<QString, QString, int> tools[] = {
+      {QStringLiteral("btPrev"), QStringLiteral("上一篇"), 510},
+      {QStringLiteral("btNext"), QStringLiteral("下一篇"), 540},
+      {QStringLiteral("btMark"), QStringLiteral("标记"), 590},
+      {QStringLiteral("btRemovePageMarks"), QStringLiteral("清除标记"), 620},
+      {QStringLiteral("btSearchInPage"), QStringLiteral("页内查找"), 650},
+      {QStringLiteral("btToTree"), QStringLiteral("返回目录"), 680}};
+  for (const auto& [tag, text, x] : tools) addButton(piGrammarTitle, tag, text, QRect(x, 7, 26, 26));
+  wbSearch = addHtmlView(QStringLiteral("wbSearch"), QStringLiteral("语法内容"), QRect(300, 114, 714, 628));
 
-  cat_ = buildCatalogue(this, 5, QRect(10, 72, 290, 670), QRect(310, 72, 704, 670), panel, label, link, tree);
+  cat_ = buildCatalogue(this, 5, QRect(10, 72, 280, 670), QRect(300, 72, 714, 670), panel, label, link, tree);
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("dirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("qtpanel.jpg"));
   // The question panel sits where the grammar title bar is.
@@ -171,6 +178,7 @@ void GrammarGuideForm::buildControls() {
 
   opFunction_.InitInterface(QStringLiteral("GrammarGuideForm"));
   opFunction_.AddRadioButtons(this, QStringLiteral("ImgOpFunction"));
+  opFunction_.SetPerButtonPictures(true);
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) {
     if (SkinImage* img = opFunction_.GetButton(tag)) {
       connect(img, &SkinImage::pressed, this, [this, tag] { selectFunction(tag); });
@@ -195,17 +203,18 @@ void GrammarGuideForm::applySmallScreenLayout() {
 }
 
 void GrammarGuideForm::enterMainView() {
-  fillCatalogue(this, cat_);
+  bool built = fillCatalogue(this, cat_);
+  if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
   wbContent->setGeometry(wbSearch->geometry());
   piDirHead->show();
-  wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank2.htm")));
+  wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
   selectFunction(QStringLiteral("rbDir"));
   markMainViewEntered();
 }
 
 void GrammarGuideForm::selectFunction(const QString& tag) {
-  opFunction_.SelectButton(tag);
+  opFunction_.SelectButton1(tag);
   bool grammar = tag == QLatin1String("rbDir");
   piDir->setVisible(grammar);
   piGrammarTitle->setVisible(grammar);
@@ -226,7 +235,7 @@ void TolvexMainForm::buildControls() {
   auto label = [this](QWidget* p, const QString& n, const QString& t, QRect r) { return addLabel(p, n, t, r); };
   auto link = [this](QWidget* p, const QString& t, const QString& c, QRect r) { return addLink(p, t, c, r); };
   auto tree = [this](QWidget* p, const QString& n, const QString& c, QRect r) { return addTree(p, n, c, r); };
-  cat_ = buildCatalogue(this, 6, QRect(10, 40, 300, 702), QRect(320, 40, 694, 702), panel, label, link, tree);
+  cat_ = buildCatalogue(this, 6, QRect(10, 40, 280, 702), QRect(300, 40, 714, 702), panel, label, link, tree);
   panelArea_ = cat_.piChoiceQt;
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("dirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("qtpanel.jpg"));

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <csignal>
 #include <sys/socket.h>
@@ -69,7 +70,13 @@ int runPellacor(int mode, int argc, char** argv) {
   hooks.ieVersionDialog = [] { IeVersionForm().exec(); };
   hooks.loginDialog = [] { return runLoginDialog(programState().LearnerName); };
   hooks.recordDirDialog = [](const QString& dir) { return runRecordDirDialog(dir); };
-  hooks.showMainWindow = [](ProgramState& state) { showMainWindow(state.ProductMode); };
+  hooks.showMainWindow = [](ProgramState& state) {
+    MainForm* form = showMainWindow(state.ProductMode);
+    // For the start-up benchmark and smoke checks: stop once the start page is up.
+    if (qEnvironmentVariableIsSet("PELLACOR_QUIT_AFTER_START_PAGE")) {
+      QObject::connect(form, &MainForm::startPageLoaded, qApp, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+    }
+  };
   hooks.busy = [](bool on) {
     if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
     else QApplication::restoreOverrideCursor();

@@ -18,6 +18,9 @@
 #include "shell/gbk_text.h"
 #include "shell/program_state.h"
 
+// Resources of a static library are registered by hand.
+static void initResources() { Q_INIT_RESOURCE(shell); }
+
 namespace pellacor {
 namespace {
 
@@ -73,6 +76,7 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArra
 }  // namespace
 
 void registerAppScheme() {
+  initResources();
   QWebEngineUrlScheme scheme(kScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -183,7 +184,8 @@ void SkinLink::keyPressEvent(QKeyEvent* e) {
 bool callOperation(QObject* form, const QString& name) {
   if (form == nullptr) return false;
   const QMetaObject* meta = form->metaObject();
-  for (int i = 0; i < meta->methodCount(); ++i) {
+  // From the most derived class down, so a window's own operation wins over its base's.
+  for (int i = meta->methodCount() - 1; i >= 0; --i) {
     QMetaMethod m = meta->method(i);
     if (m.parameterCount() == 0 && QString::fromLatin1(m.name()).compare(name, Qt::CaseInsensitive) == 0) {
       return m.invoke(form, Qt::DirectConnection);
@@ -311,6 +313,7 @@ void CRadioGroup::showState(int i) {
   QString suffix = on ? (sel ? QStringLiteral("-s") : QString()) : (sel ? QStringLiteral("-ds") : QStringLiteral("-d"));
   img->setState(suffix);
   if (perButton_) {
+    // Per-button pictures have no disabled state: the selected or normal picture is kept.
     img->setPicture(findPicture(folder_, folder_, img->tag() + (sel ? QStringLiteral("-s") : QString())));
   } else {
     img->setPicture(findPicture(common_, common_, QStringLiteral("radio") + suffix));
@@ -329,8 +332,13 @@ void CRadioGroup::SelectButton(const QString& szTag) {
 }
 
 void CRadioGroup::SelectButton1(const QString& szTag) {
-  perButton_ = true;
+  SetPerButtonPictures(true);
   SelectButton(szTag);
+}
+
+void CRadioGroup::SetPerButtonPictures(bool on) {
+  perButton_ = on;
+  for (int i = 0; i < images_.size(); ++i) showState(i);
 }
 
 bool CRadioGroup::IsSelected(const QString& szTag) const { return selected_ >= 0 && indexOf(szTag) == selected_; }
@@ -449,6 +457,22 @@ void CCheckboxGroup::HideButton(const QString& szTag) {
 }
 
 // ---- CLinkGroup
+
+QString findFileIgnoringCase(const QString& base, const QString& rel) {
+  QString first = rel.section(QLatin1Char('/'), 0, 0);
+  QString rest = rel.section(QLatin1Char('/'), 1);
+  const auto entries = QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  for (const QString& e : entries) {
+    if (e.compare(first, Qt::CaseInsensitive) != 0) continue;
+    QString path = joinPath(base, e);
+    if (rest.isEmpty()) {
+      if (QFileInfo(path).isFile()) return path;
+    } else if (QString found = findFileIgnoringCase(path, rest); !found.isEmpty()) {
+      return found;
+    }
+  }
+  return {};
+}
 
 QColor colorFromBgr(unsigned value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
@@ -582,11 +606,15 @@ void SetupWindow(QWidget* myform, bool bDialog) {
   myform->setWindowTitle(bDialog ? title + QStringLiteral("-Dialog") : title);
   myform->setWindowFlag(Qt::FramelessWindowHint, true);
   // Qt scales for the screen's density itself; pictures keep their pixel size in logical pixels.
+  centreOnScreen(myform);
+  myform->installEventFilter(new DragFilter(myform, bDialog));
+}
+
+void centreOnScreen(QWidget* myform) {
   if (QScreen* screen = myform->screen() ? myform->screen() : QGuiApplication::primaryScreen()) {
     QRect area = screen->availableGeometry();
     myform->move(area.left() + (area.width() - myform->width()) / 2, area.top() + (area.height() - myform->height()) / 2);
   }
-  myform->installEventFilter(new DragFilter(myform, bDialog));
 }
 
 void setSkinBackground(QWidget* myform, const QString& windowFolder, const QString& picture) {
@@ -606,8 +634,7 @@ void setSkinBackground(QWidget* myform, const QString& windowFolder, const QStri
     bg->setPixmap(QPixmap());
     // No picture in the skin: a plain panel with a caption band, the same in every window.
     bg->setStyleSheet(QStringLiteral(
-        "QLabel#piBackground { background: qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #2f6aa8, stop:0.039 #2f6aa8,"
-        " stop:0.04 #eef3f8, stop:1 #dde7f1); border: 1px solid #1d3f6e; }"));
+        "QLabel#piBackground { background: #F3F6F9; border: 1px solid #2E5E7E; border-top: 30px solid #2E5E7E; }"));
   }
   bg->lower();
 }

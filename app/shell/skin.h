@@ -108,6 +108,8 @@ class CRadioGroup {
   void AddRadioButtons(QWidget* myform, const QString& szGroupName);
   void SelectButton(const QString& szTag);
   void SelectButton1(const QString& szTag);
+  // Pictures tag.bmp / tag-s.bmp from the window folder instead of the shared radio pictures.
+  void SetPerButtonPictures(bool on);
   bool IsSelected(const QString& szTag) const;
   QString GetSelectedTag() const;
   void EnableButton(const QString& szTag, bool bEnabled);
@@ -171,6 +173,10 @@ class CLinkGroup {
   QPointer<SkinLink> current_;
 };
 
+// A file under base whose relative path matches rel without regard to case (pictures are named
+// as the windows load them, and folder spellings differ); "" when there is none.
+QString findFileIgnoringCase(const QString& base, const QString& rel);
+
 // Colours given as the numbers the windows use (0x00BBGGRR).
 QColor colorFromBgr(unsigned value);
 
@@ -180,6 +186,9 @@ void openHelp(const QString& helpFile, const QString& topic = {});
 // Caption, frame, centring and dragging of a window. Main windows and the practice window get
 // WindowTitle as caption, dialogs WindowTitle + "-Dialog".
 void SetupWindow(QWidget* myform, bool bDialog);
+
+// Centres a window on its screen (each half rounded down).
+void centreOnScreen(QWidget* myform);
 
 // The window's picture background (window folder "background.jpg", or a drawn panel).
 void setSkinBackground(QWidget* myform, const QString& windowFolder, const QString& picture = QStringLiteral("background"));

@@ -111,14 +111,16 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   // 14-15: the learner. Mode 6 takes the learner registered in the sibling word product when
   // there is one, and otherwise asks like mode 5 so the product also works on its own.
   QString name = ReadUserSetting(QStringLiteral("UserName"));
+  bool fromSibling = false;
   if (state.ProductMode == 6) {
     QString sibling = readSetting(QStringLiteral("plovik7"), QStringLiteral("User"), QStringLiteral("name"),
-                                  QStringLiteral("997754"));
-    if (sibling != QStringLiteral("997754") && !sibling.trimmed().isEmpty()) name = sibling.trimmed();
+                                  QStringLiteral("997754")).trimmed();
+    fromSibling = sibling != QStringLiteral("997754") && !sibling.isEmpty() && !learnerNameRefusal(sibling);
+    if (fromSibling) name = sibling;
   }
   if (learnerNameRefusal(name)) name.clear();
   state.LearnerName = name;
-  if (name.isEmpty() || !QFileInfo(learnerFolder(state.InstallDir, name)).isDir()) {
+  if (name.isEmpty() || (!fromSibling && !QFileInfo(learnerFolder(state.InstallDir, name)).isDir())) {
     if (hooks.loginDialog) state.LearnerName = hooks.loginDialog();
     if (state.LearnerName.isEmpty()) return StartupEnd::NoLearner;
   }

@@ -14,7 +14,7 @@ namespace pellacor::test {
 
 TempInstall::TempInstall(int mode) : mode_(mode) {
   // The libraries as built, beside the "program" like in a product folder.
-  const QString libs = qEnvironmentVariable("PELLACOR_TEST_LIBDIR");
+  const QString libs = QStringLiteral(PELLACOR_TEST_LIBDIR);
   for (const char* lib : {"libcorvalis2013.so", "libmarlowic2013.so"}) {
     QFile::link(libs + QLatin1Char('/') + QLatin1String(lib), dir_.filePath(QLatin1String(lib)));
   }
@@ -62,14 +62,47 @@ MessageLog::MessageLog(bool answer) {
 
 MessageLog::~MessageLog() { setMessageSink(previous_); }
 
+namespace {
+
+QString& isolatedHome() {
+  static QString home;
+  return home;
+}
+
+// Everything a test could write to the user's folders goes into one temporary folder.
+void isolateUserFolders() {
+  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pellacor-app-test-XXXXXX"));
+  isolatedHome() = dir.path();
+  for (const char* sub : {"config", "runtime", "cache", "data"}) QDir().mkpath(dir.filePath(QLatin1String(sub)));
+  QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("HOME", dir.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+  qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("runtime")).toUtf8());
+  qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
+  qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+// Messages nobody asked to see are printed, never shown in a box that would wait for a click.
+bool printMessage(const QString& text, MessageKind) {
+  fprintf(stderr, "message: %s\n", qPrintable(text));
+  return true;
+}
+
+}  // namespace
+
 void clearSettings() {
-  QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/pellacor"))
-      .removeRecursively();
+  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  ASSERT_FALSE(isolatedHome().isEmpty());
+  ASSERT_TRUE(config.startsWith(isolatedHome())) << "refusing to clear " << config.toStdString();
+  QDir(config + QStringLiteral("/pellacor")).removeRecursively();
 }
 
 }  // namespace pellacor::test
 
 int main(int argc, char** argv) {
+  pellacor::test::isolateUserFolders();
+  pellacor::setMessageSink(pellacor::test::printMessage);
   // Plain widget tests run anywhere; views of pages need the display that xvfb-run gives.
   if (qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "offscreen");
   pellacor::registerAppScheme();

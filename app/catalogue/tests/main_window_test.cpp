@@ -1,0 +1,181 @@
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "catalogue/main_commands.h"
+#include "catalogue/product_forms.h"
+#include "shell/program_state.h"
+#include "shell/startup.h"
+#include "shell/tests/test_support.h"
+
+namespace pellacor {
+namespace {
+
+using test::MessageLog;
+using test::TempInstall;
+
+TEST(MainCommands, MenuIdsCallTheirOperations) {
+  EXPECT_EQ(menuCommandOperation(23044), QStringLiteral("SearchWordInRevArov"));
+  EXPECT_EQ(menuCommandOperation(23045), QStringLiteral("SearchWordInSenthra"));
+  EXPECT_EQ(menuCommandOperation(23046), QStringLiteral("SearchWordInMarel"));
+  EXPECT_EQ(menuCommandOperation(23050), QStringLiteral("btChapterPractice_click"));
+  EXPECT_EQ(menuCommandOperation(23051), QStringLiteral("btChapterTest_click"));
+  EXPECT_EQ(menuCommandOperation(23052), QStringLiteral("btDeleteBook_Click"));
+  EXPECT_EQ(menuCommandOperation(23053), QStringLiteral("btDeleteRecord_click"));
+  EXPECT_TRUE(menuCommandOperation(23047).isEmpty());
+  EXPECT_EQ(treeMenuItems(5, false).size(), 3);
+  EXPECT_EQ(treeMenuItems(6, true).last().text, QStringLiteral("删除题库"));
+  EXPECT_EQ(treeMenuItems(6, false)[0].text, QStringLiteral("练习"));
+  EXPECT_EQ(versionLabel(QStringLiteral("110")), QStringLiteral("Version: 1.10"));
+  EXPECT_EQ(versionLabel(QStringLiteral("101")), QStringLiteral("Version: 1.01"));
+  EXPECT_FALSE(useSmallScreenLayout(700));
+  EXPECT_TRUE(useSmallScreenLayout(699));
+}
+
+// The main window an operation is called on, recording what reaches it.
+class Recorder : public QWidget {
+  Q_OBJECT
+ public:
+  QStringList calls;
+  Q_INVOKABLE void btChapterPractice_click() { calls << QStringLiteral("practice"); }
+  Q_INVOKABLE void btDeleteBook_Click() { calls << QStringLiteral("deleteBook"); }
+};
+
+// Starts a product from a temporary installation as the program does, with the learner
+// answered and stand-in start pages.
+class ProductStart : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "needs a display (xvfb-run)";
+    test::clearSettings();
+    install_.writeIndexFile(mode() == 6 ? QStringLiteral("Quenmoor 词汇") : QStringLiteral("Halvery 语法"),
+                            QStringLiteral("ProductTest"));
+    install_.writeStartPages();
+    install_.writeLibrary(2);
+    hooks_.installDir = install_.dir();
+    hooks_.engineVersion = QStringLiteral("6.4.2");
+    hooks_.lockDir = install_.path(QStringLiteral("run"));
+    hooks_.readPage = [](const QString&, int) { return std::optional<QByteArray>(); };
+    hooks_.loginDialog = [] { return QStringLiteral("anna"); };
+    hooks_.showMainWindow = [](ProgramState& s) { showMainWindow(s.ProductMode); };
+  }
+  void TearDown() override { MainForm::setScreenHeightForLayout(0); }
+  int mode() const { return GetParam(); }
+
+  MainForm* start() {
+    programState().ProductMode = mode();
+    if (startup_.run(programState(), hooks_) != StartupEnd::MainWindowShown) return nullptr;
+    auto* form = qobject_cast<MainForm*>(programState().MainWindow.data());
+    if (form == nullptr || !QTest::qWaitFor([form] { return form->startPageShown(); }, 30000)) return nullptr;
+    return form;
+  }
+
+  QString pageText(MainForm* form, const QString& id) {
+    return form->contentView()
+        ->runScriptAndWait(QStringLiteral("document.getElementById('%1').textContent").arg(id))
+        .toString();
+  }
+
+  TempInstall install_{GetParam()};
+  StartupHooks hooks_;
+  Startup startup_;
+};
+
+TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->size(), QSize(1024, 768));
+  EXPECT_EQ(form->objectName(), mode() == 6 ? QStringLiteral("TolvexMainForm") : QStringLiteral("GrammarGuideForm"));
+  EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
+  EXPECT_EQ(pageText(form, QStringLiteral("lbDataDir")), install_.dir());
+  QString otherVisibility = form->contentView()
+                                ->runScriptAndWait(QStringLiteral("document.getElementById('lkbOther').style.visibility"))
+                                .toString();
+  EXPECT_EQ(otherVisibility, mode() == 6 ? QStringLiteral("hidden") : QString());
+  // Page script from a file never runs: the policy allows only the program's own script.
+  EXPECT_EQ(form->contentView()->runScriptAndWait(QStringLiteral("document.querySelector('meta[http-equiv]') !== null")).toBool(),
+            true);
+
+  // A press on "lkbStartGrm" travels through the page bridge to EHtmlEventHandler.
+  form->contentView()->runScript(QStringLiteral(
+      "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+  if (mode() == 5) {
+    auto* grammar = qobject_cast<GrammarGuideForm*>(form);
+    EXPECT_EQ(grammar->currentView(), 1);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("piDir"))->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("piDirHead"))->isVisible());
+    grammar->selectFunction(QStringLiteral("rbProblems"));
+    EXPECT_EQ(grammar->currentView(), 2);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("piChoiceQt"))->isVisible());
+  } else {
+    EXPECT_FALSE(form->contentView()->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("piChoiceQt"))->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("piQuestion"))->isVisible());
+  }
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("lbVersion"))->text(),
+            mode() == 6 ? QStringLiteral("Version: 1.01") : QStringLiteral("Version: 1.10"));
+}
+
+TEST_P(ProductStart, MenuCommandsReachTheMainWindowByName) {
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  Recorder recorder;
+  programState().MainWindow = &recorder;
+  EXPECT_EQ(form->WindowProc(23050), 1);
+  EXPECT_EQ(form->WindowProc(23052), 1);
+  EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("practice"), QStringLiteral("deleteBook")}));
+  MessageLog log;
+  EXPECT_EQ(form->WindowProc(23053), 1);  // not built yet: said so plainly
+  EXPECT_EQ(log.texts.size(), 1);
+  EXPECT_EQ(form->WindowProc(1), 0);
+  programState().MainWindow = form;
+}
+
+TEST_P(ProductStart, ClosingIsRefusedWhilePractising) {
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  QPointer<MainForm> alive(form);
+  programState().PracticeOpen = true;
+  {
+    MessageLog log;
+    form->btClose_click();
+    EXPECT_EQ(log.texts, QStringList{QStringLiteral(
+                             "您还有正在做的练习没有完成，此时不能退出系统。请先切换到练习窗口,完成练习")});
+    form->close();
+  }
+  QApplication::processEvents();
+  ASSERT_TRUE(alive);
+  EXPECT_TRUE(form->isVisible());
+  programState().PracticeOpen = false;
+  form->btClose_click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+  EXPECT_TRUE(alive.isNull());
+}
+
+TEST_P(ProductStart, SmallScreensGetTheShortLayout) {
+  MainForm::setScreenHeightForLayout(650);
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->smallScreen());
+  EXPECT_EQ(form->height(), 600);
+  // Nothing reaches below the window.
+  for (QWidget* w : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_LE(w->geometry().bottom(), 600) << w->objectName().toStdString();
+  }
+  auto* tree = form->findChild<QWidget*>(QStringLiteral("treeQuestion"));
+  auto* panel = form->findChild<QWidget*>(QStringLiteral("piChoiceQt"));
+  EXPECT_LE(tree->geometry().bottom(), panel->height());
+  for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    EXPECT_LE(w->geometry().bottom(), panel->height()) << w->objectName().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, ProductStart, ::testing::Values(5, 6),
+                         [](const auto& info) { return info.param == 5 ? "Halvery" : "Quenmoor"; });
+
+}  // namespace
+}  // namespace pellacor
+
+#include "main_window_test.moc"

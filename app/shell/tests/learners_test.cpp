@@ -1,0 +1,165 @@
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include "shell/learners.h"
+#include "shell/library_binding.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+#include "shell/tests/test_support.h"
+
+namespace pellacor {
+namespace {
+
+using test::MessageLog;
+using test::TempInstall;
+
+TEST(LearnerNames, NamesThatCannotBeFoldersAreRefused) {
+  for (const char* bad : {"a/b", "a\\b", ".hidden", "..", "tab\there", "nl\nx", "bell\x07"}) {
+    EXPECT_TRUE(learnerNameRefusal(QString::fromUtf8(bad)).has_value()) << bad;
+  }
+  for (const char* good : {"anna", "李雷", "a.b", "x-1_y"}) {
+    EXPECT_FALSE(learnerNameRefusal(QString::fromUtf8(good)).has_value()) << good;
+  }
+}
+
+TEST(LearnerNames, LoginChecksInTheDialogsOrder) {
+  EXPECT_EQ(loginRefusal(QStringLiteral("   "), false), QStringLiteral("您必须输入或选择一个姓名."));
+  EXPECT_EQ(loginRefusal(QStringLiteral(" an na "), false), QStringLiteral("用户名不能包含空格"));
+  EXPECT_EQ(loginRefusal(QString(), true), QStringLiteral("名字必须由英文字母组成,不超过8个字符,不能有空格."));
+  EXPECT_TRUE(loginRefusal(QStringLiteral("../x"), false).has_value());
+  EXPECT_FALSE(loginRefusal(QStringLiteral("  anna "), false).has_value());
+}
+
+TEST(LearnerNames, ListedFromTheLearnerFolders) {
+  TempInstall install;
+  for (const char* d : {"zoe.ile", "anna.ile", "x.y.ile", "notes"}) QDir().mkpath(install.path(QLatin1String(d)));
+  install.writeText(QStringLiteral("file.ile"), "not a folder");
+  EXPECT_EQ(learnerNamesIn(install.dir()), (QStringList{QStringLiteral("anna"), QStringLiteral("x"), QStringLiteral("zoe")}));
+}
+
+// OpenLearnerFolder with the data-directory dialog scripted.
+class LearnerFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::clearSettings();
+    state_ = ProgramState{};
+    setProductTables(state_, 5);
+    state_.InstallDir = install_.dir();
+    state_.LearnerName = QStringLiteral("anna");
+    programState().SettingsAppName = QStringLiteral("LearnerTest");
+    setLibraryDir(install_.dir());
+    install_.writeLibrary(4);
+  }
+  bool open() {
+    return OpenLearnerFolder(state_, [this](const QString& stored) {
+      asked_ << stored;
+      return answer_;
+    });
+  }
+  TempInstall install_;
+  ProgramState state_;
+  QString answer_;
+  QStringList asked_;
+};
+
+TEST_F(LearnerFolderTest, NoStoredDirectoryUsesTheInstallation) {
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, install_.dir());
+  EXPECT_EQ(state_.LearnerDir, install_.path(QStringLiteral("anna.ile")));
+  EXPECT_EQ(QFileInfo(install_.path(QStringLiteral("anna.ile/dedevir.dat.cmt"))).size(), 4 * 512);
+  EXPECT_TRUE(asked_.isEmpty());
+}
+
+TEST_F(LearnerFolderTest, StoredDirectoryWithoutTheLearnerGetsANewFolderAndSaysSo) {
+  QString other = install_.path(QStringLiteral("elsewhere"));
+  QDir().mkpath(other);
+  SaveUserSetting(QStringLiteral("UserDataDir-anna"), other);
+  MessageLog log;
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, other);
+  EXPECT_EQ(state_.LearnerDir, other + QStringLiteral("/anna.ile"));
+  ASSERT_EQ(log.texts.size(), 1);
+  EXPECT_TRUE(log.texts[0].startsWith(QStringLiteral("提示：您指定的用来存放学习记录的文件夹 ") + other));
+  EXPECT_TRUE(QFileInfo(other + QStringLiteral("/anna.ile/userguide")).isDir());
+  // The folder in the installation stays, so the login keeps offering the learner.
+  EXPECT_TRUE(QFileInfo(install_.path(QStringLiteral("anna.ile"))).isDir());
+}
+
+TEST_F(LearnerFolderTest, MissingDirectoryAsksAndFollowsTheAnswer) {
+  QString gone = install_.path(QStringLiteral("gone"));
+  SaveUserSetting(QStringLiteral("UserDataDir-anna"), gone);
+
+  answer_ = QStringLiteral("rbQuit");
+  EXPECT_FALSE(open());
+  EXPECT_EQ(asked_, QStringList{gone});
+
+  answer_ = QStringLiteral("rbInstalledDir");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, install_.dir());
+  EXPECT_EQ(ReadUserSetting(QStringLiteral("UserDataDir-anna"), QStringLiteral("unset")), QString());
+
+  SaveUserSetting(QStringLiteral("UserDataDir-anna"), gone);
+  QString chosen = install_.path(QStringLiteral("chosen"));
+  QDir().mkpath(chosen);
+  answer_ = chosen + QLatin1Char('/');
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, chosen);
+  EXPECT_EQ(ReadUserSetting(QStringLiteral("UserDataDir-anna")), chosen);
+  EXPECT_TRUE(QFileInfo(chosen + QStringLiteral("/anna.ile/userbook_choice")).isDir());
+}
+
+TEST_F(LearnerFolderTest, TwoLearnersKeepTheirOwnDirectories) {
+  QString a = install_.path(QStringLiteral("a")), b = install_.path(QStringLiteral("b"));
+  QDir().mkpath(a);
+  QDir().mkpath(b);
+  SaveUserSetting(QStringLiteral("UserDataDir-anna"), a);
+  SaveUserSetting(QStringLiteral("UserDataDir-ben"), b);
+  MessageLog log;
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, a);
+  state_.LearnerName = QStringLiteral("ben");
+  ASSERT_TRUE(open());
+  EXPECT_EQ(state_.DataDir, b);
+}
+
+TEST_F(LearnerFolderTest, PreparingKeepsAnExistingCommentFileAndReportsAMissingLibrary) {
+  QString dir = install_.path(QStringLiteral("anna.ile"));
+  QDir().mkpath(dir);
+  install_.writeText(QStringLiteral("anna.ile/dedevir.dat.cmt"), "mine");
+  ASSERT_TRUE(PrepareLearnerFolder(state_, dir));
+  EXPECT_EQ(QFileInfo(dir + QStringLiteral("/dedevir.dat.cmt")).size(), 4);
+
+  QFile::remove(dir + QStringLiteral("/dedevir.dat.cmt"));
+  QFile::remove(install_.path(state_.LibraryFiles[0].dataFile));
+  MessageLog log;
+  EXPECT_TRUE(PrepareLearnerFolder(state_, dir));  // the learner can still work
+  ASSERT_EQ(log.texts.size(), 1);
+  EXPECT_TRUE(log.texts[0].contains(QLatin1String("newdedevir.dat")));
+  EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/dedevir.dat.cmt")));
+}
+
+TEST_F(LearnerFolderTest, SubFolderInTheWayFailsClearly) {
+  QString dir = install_.path(QStringLiteral("anna.ile"));
+  QDir().mkpath(dir);
+  install_.writeText(QStringLiteral("anna.ile/userguide"), "a file");
+  MessageLog log;
+  EXPECT_FALSE(PrepareLearnerFolder(state_, dir));
+  ASSERT_EQ(log.texts.size(), 1);
+  EXPECT_TRUE(log.texts[0].contains(QLatin1String("userguide")));
+}
+
+TEST(Settings, FlagsAndMissingValues) {
+  test::clearSettings();
+  EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_TRUE(writeSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("值")));
+  EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k")), QStringLiteral("值"));
+  EXPECT_TRUE(settingFlag(QStringLiteral("True"), false));
+  EXPECT_TRUE(settingFlag(QStringLiteral("-1"), false));
+  EXPECT_FALSE(settingFlag(QStringLiteral("0"), true));
+  EXPECT_FALSE(settingFlag(QStringLiteral("False"), true));
+  EXPECT_TRUE(settingFlag(QString(), true));
+}
+
+}  // namespace
+}  // namespace pellacor

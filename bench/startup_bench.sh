@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cold start of a product to its start page shown: median of several runs.
+#   bench/startup_bench.sh [halvery|quenmoor] [runs]
+# Runs a copy of the built product folder with its own settings, under one xvfb display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+product=${1:-halvery}
+runs=${2:-7}
+dist=build/dist/$product
+[ -x "$dist/pellacor" ] || { echo "build the product first: $dist/pellacor is missing" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$dist" "$work/product"
+mkdir -p "$work/config/pellacor" "$work/runtime" "$work/home"
+chmod 700 "$work/runtime"
+app=$([ "$product" = quenmoor ] && echo Quenmoor || echo Halvery)
+printf '[user]\nUserName=bench\n' > "$work/config/pellacor/$app.ini"
+mkdir -p "$work/product/bench.ile"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime XDG_CACHE_HOME=$work/home/cache
+export PELLACOR_QUIT_AFTER_START_PAGE=1
+export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}
+
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+  times=()
+  for i in $(seq '"$runs"'); do
+    start=$(date +%s%N)
+    "'"$work"'/product/pellacor" >/dev/null 2>&1
+    end=$(date +%s%N)
+    times+=($(( (end - start) / 1000000 )))
+  done
+  printf "%s\n" "${times[@]}" | sort -n | awk -v product='"$product"' "
+    { t[NR] = \$1 } END {
+      m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+      printf \"%s: cold start to start page shown, median %d ms of %d runs (min %d, max %d)\n\", product, m, NR, t[1], t[NR]
+    }"
+'
