@@ -220,11 +220,14 @@ void MainForm::closeEvent(QCloseEvent* e) {
 }
 
 void MainForm::btSwitch_click() {
-  if (QWidget* w = practiceWindow()) {
-    w->show();
-    w->raise();
-    w->activateWindow();
+  QWidget* w = practiceWindow();
+  if (w == nullptr) {
+    showMessage(QStringLiteral("现在没有正在做的练习。"), MessageKind::Information, this);
+    return;
   }
+  w->show();
+  w->raise();
+  w->activateWindow();
 }
 
 void MainForm::btHelp_click() { openHelp(helpFile()); }

@@ -134,6 +134,8 @@ BackupForm::BackupForm(QWidget* parent) : SkinDialog(QStringLiteral("BackupForm"
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(150, 374, 90, 30));
   addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(260, 374, 90, 30));
   finishSetup();
+  // The folders are read in the background: keep the chosen one in sight once they are.
+  connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { dirBack->scrollTo(dirBack->currentIndex()); });
   selectFolder(QDir::currentPath());
 }
 

@@ -65,7 +65,9 @@ void SkinImage::setPicture(const QString& path) {
   if (pix.isNull()) return;
   picture_ = pix;
   setPixmap(pix);
-  resize(pix.size());
+  // A button takes its picture's size; radio and check-box images keep their row and centre it.
+  if (group_ == QLatin1String("btFunction")) resize(pix.size());
+  else setAlignment(Qt::AlignCenter);
 }
 
 void SkinImage::setState(const QString& suffix) {
@@ -76,6 +78,10 @@ void SkinImage::setState(const QString& suffix) {
 void SkinImage::enterEvent(QEnterEvent* e) {
   emit entered();
   QLabel::enterEvent(e);
+}
+void SkinImage::leaveEvent(QEvent* e) {
+  emit left();
+  QLabel::leaveEvent(e);
 }
 void SkinImage::mouseMoveEvent(QMouseEvent* e) { QLabel::mouseMoveEvent(e); }
 void SkinImage::mousePressEvent(QMouseEvent* e) {
@@ -164,6 +170,10 @@ void SkinLink::enterEvent(QEnterEvent* e) {
   emit entered();
   QLabel::enterEvent(e);
 }
+void SkinLink::leaveEvent(QEvent* e) {
+  emit left();
+  QLabel::leaveEvent(e);
+}
 void SkinLink::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && isEnabled()) emit pressed();
 }
@@ -219,6 +229,10 @@ void CInterface::InitInterface(QWidget* myform, const QString& szDir) {
     places_ << b->pos();
     show(b, QString());
     QObject::connect(b, &SkinImage::entered, [this, b] { ButtonEnter(b); });
+    // Leaving a button clears it too: the pointer can leave the window without crossing its background.
+    QObject::connect(b, &SkinImage::left, [this, b] {
+      if (current_ == b) ClearCurButton();
+    });
     QObject::connect(b, &SkinImage::pressed, [this, b] { ButtonDown(b); });
     QObject::connect(b, &SkinImage::released, [this, b] { ButtonUp(b); });
     QObject::connect(b, &SkinImage::clicked, myform, [myform, b] { dispatchTag(myform, b->tag(), b->caption()); });
@@ -482,6 +496,9 @@ void CLinkGroup::AddLinkLabels(QWidget* myform) {
   for (SkinLink* link : myform->findChildren<SkinLink*>()) {
     links_ << link;
     QObject::connect(link, &SkinLink::entered, [this, link] { ButtonEnter(link); });
+    QObject::connect(link, &SkinLink::left, [this, link] {
+      if (current_ == link) ClearCurLink();
+    });
     QObject::connect(link, &SkinLink::pressed, [this, link] { ButtonDown(link); });
     QObject::connect(link, &SkinLink::released, [this, link] { ButtonUp(link); });
     paint(link, false);

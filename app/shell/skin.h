@@ -34,12 +34,14 @@ class SkinImage : public QLabel {
 
  signals:
   void entered();
+  void left();
   void pressed();
   void released();
   void clicked();
 
  protected:
   void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -61,11 +63,13 @@ class SkinLink : public QLabel {
 
  signals:
   void entered();
+  void left();
   void pressed();
   void released();
 
  protected:
   void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
