@@ -204,7 +204,7 @@ void MainForm::btClose_click() {
   if (programState().PracticeOpen) {
     showMessage(QStringLiteral("您还有正在做的练习没有完成，此时不能退出系统。请先切换到练习窗口,完成练习"),
                 MessageKind::Information, this);
-    btSwitch_click();
+    if (practiceWindow() != nullptr) btSwitch_click();
     return;
   }
   close();
