@@ -166,7 +166,8 @@ void MainForm::EHtmlEventHandler() {
     if (!mainViewEntered_) enterMainView();
     return;
   }
-  if (!callOperation(this, eventId_ + QStringLiteral("_click"))) showNotAvailable(eventId_, this);
+  // The element's own text names the function for the learner.
+  if (!callOperation(this, eventId_ + QStringLiteral("_click"))) showNotAvailable(eventValue_.isEmpty() ? eventId_ : eventValue_, this);
 }
 
 void MainForm::markMainViewEntered() {
@@ -266,8 +267,7 @@ void MainForm::lkbChangeDataDir_click() {
   wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(state.DataDir));
   if (oldLearnerDir != state.LearnerDir &&
       showMessage(QStringLiteral("要将学习记录拷贝到新指定的文件夹吗？"), MessageKind::Question, this)) {
-    // Copying the records belongs with backup and restore, which are not built yet.
-    showNotAvailable(QStringLiteral("拷贝学习记录"), this);
+    CopyFolder(oldLearnerDir, state.LearnerDir);
   }
 }
 

@@ -30,11 +30,12 @@
       var e = byId(id);
       if (!e || e.dataset.pellacorArmed) return;
       e.dataset.pellacorArmed = "1";
+      var text = function () { return (e.textContent || "").trim().slice(0, 40); };
       e.addEventListener("mousedown", function (ev) {
-        if (ev.button === 0) send("mousedown", e.id, e.getAttribute("name"), "");
+        if (ev.button === 0) send("mousedown", e.id, e.getAttribute("name"), text());
       });
       e.addEventListener("keydown", function (ev) {
-        if (ev.key === "Enter" || ev.key === " ") send("mousedown", e.id, e.getAttribute("name"), "");
+        if (ev.key === "Enter" || ev.key === " ") send("mousedown", e.id, e.getAttribute("name"), text());
       });
     },
     armDocument: function () {

@@ -1,7 +1,9 @@
 #include "shell/learners.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
@@ -80,6 +82,22 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
     return false;
   }
   return PrepareLearnerFolder(state, state.LearnerDir);
+}
+
+int CopyFolder(const QString& source, const QString& destination) {
+  namespace fs = std::filesystem;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::error_code ec;
+  fs::path from = source.toStdString(), to = destination.toStdString();
+  if (!fs::is_directory(from, ec)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
+  if (!ec) fs::create_directories(to, ec);
+  if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  QApplication::restoreOverrideCursor();
+  if (ec) {
+    showMessage(QStringLiteral("拷贝失败,也许是因为磁盘空间不足"), MessageKind::Warning);
+    return -1;
+  }
+  return 1;
 }
 
 bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) {

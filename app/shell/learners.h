@@ -33,6 +33,10 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
 // sub-folders. False (after a message) when a folder cannot be created.
 bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir);
 
+// Copies a folder's files and sub-folders onto destination (created when missing), replacing
+// files that exist there. 1, or -1 after the message "拷贝失败,也许是因为磁盘空间不足".
+int CopyFolder(const QString& source, const QString& destination);
+
 // Removes one trailing separator, keeping the root as it is.
 QString withoutTrailingSeparator(const QString& path);
 

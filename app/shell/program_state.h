@@ -11,7 +11,7 @@ namespace pellacor {
 struct LibraryFile {
   QString indexFile;  // relative to InstallDir
   QString dataFile;
-  QString caption;
+  QString caption;    // the library's name; the catalogue shows it with its question count
 };
 
 // Where a practice window was launched from.
@@ -39,6 +39,10 @@ struct ProgramState {
 };
 
 ProgramState& programState();
+
+// The catalogue's text of a library: its name with the number of questions it really holds,
+// "十年高考真题及扩展(61题)"; the name alone when the library cannot be read.
+QString libraryCaption(const QString& installDir, const LibraryFile& lib);
 
 // The product's name: caption of every message box and the main window's class.
 QString productTitle(int mode);

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -159,6 +160,46 @@ TEST(Settings, FlagsAndMissingValues) {
   EXPECT_FALSE(settingFlag(QStringLiteral("0"), true));
   EXPECT_FALSE(settingFlag(QStringLiteral("False"), true));
   EXPECT_TRUE(settingFlag(QString(), true));
+}
+
+}  // namespace
+}  // namespace pellacor
+
+namespace pellacor {
+namespace {
+
+TEST(CopyFolder, CopiesEverythingAndReplacesFiles) {
+  test::TempInstall install;
+  install.writeText(QStringLiteral("from/a.qtag"), "new");
+  install.writeText(QStringLiteral("from/userbook_choice/b.usd"), "book");
+  install.writeText(QStringLiteral("to/a.qtag"), "old");
+  install.writeText(QStringLiteral("to/keep.txt"), "stays");
+  ASSERT_EQ(CopyFolder(install.path(QStringLiteral("from")), install.path(QStringLiteral("to"))), 1);
+  QFile a(install.path(QStringLiteral("to/a.qtag")));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), QByteArray("new"));
+  EXPECT_TRUE(QFileInfo::exists(install.path(QStringLiteral("to/userbook_choice/b.usd"))));
+  EXPECT_TRUE(QFileInfo::exists(install.path(QStringLiteral("to/keep.txt"))));
+
+  test::MessageLog log;
+  EXPECT_EQ(CopyFolder(install.path(QStringLiteral("missing")), install.path(QStringLiteral("to"))), -1);
+  EXPECT_EQ(log.texts, QStringList{QStringLiteral("拷贝失败,也许是因为磁盘空间不足")});
+}
+
+}  // namespace
+}  // namespace pellacor
+
+namespace pellacor {
+namespace {
+
+TEST(LibraryCaption, NamesTheQuestionsTheLibraryHolds) {
+  test::TempInstall install(6);
+  setLibraryDir(install.dir());
+  ProgramState s;
+  setProductTables(s, 6);
+  install.writeLibrary(5);
+  EXPECT_EQ(libraryCaption(install.dir(), s.LibraryFiles[0]), QStringLiteral("十年高考真题及扩展") + QStringLiteral("(5题)"));
+  EXPECT_EQ(libraryCaption(install.dir(), s.LibraryFiles[1]), QStringLiteral("中考真题及扩展"));  // not installed
 }
 
 }  // namespace
