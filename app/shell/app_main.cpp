@@ -20,6 +20,8 @@
 namespace pellacor {
 namespace {
 
+// SIGTERM ends the program the way quitting does: the handler only writes to a socket, and
+// the event loop closes the windows.
 int termPipe[2] = {-1, -1};
 
 void onTerm(int) {
@@ -27,16 +29,21 @@ void onTerm(int) {
   [[maybe_unused]] auto n = ::write(termPipe[0], &c, 1);
 }
 
-// SIGTERM ends the program the way quitting does.
-void quitOnTerm(QApplication& app) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, termPipe) != 0) return;
+void listenForTerm(QApplication& app) {
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, termPipe) != 0) return;
   auto* notifier = new QSocketNotifier(termPipe[1], QSocketNotifier::Read, &app);
   QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
     char c;
     [[maybe_unused]] auto n = ::read(termPipe[1], &c, 1);
+    programState().PracticeOpen = false;  // the session ends either way
     QApplication::closeAllWindows();
     QApplication::quit();
   });
+}
+
+// The HTML engine resets the signal handlers when it starts, so this runs once it has.
+void installTermHandler() {
+  if (termPipe[0] < 0) return;
   struct sigaction sa {};
   sa.sa_handler = onTerm;
   sigemptyset(&sa.sa_mask);
@@ -58,7 +65,7 @@ int runPellacor(int mode, int argc, char** argv) {
   QFont font(QStringLiteral("Noto Sans CJK SC"));
   font.setPixelSize(14);
   app.setFont(font);
-  quitOnTerm(app);
+  listenForTerm(app);
 
   programState().ProductMode = mode;
   StartupHooks hooks;
@@ -72,6 +79,7 @@ int runPellacor(int mode, int argc, char** argv) {
   hooks.recordDirDialog = [](const QString& dir) { return runRecordDirDialog(dir); };
   hooks.showMainWindow = [](ProgramState& state) {
     MainForm* form = showMainWindow(state.ProductMode);
+    QObject::connect(form, &MainForm::startPageLoaded, qApp, installTermHandler);
     // For the start-up benchmark and smoke checks: stop once the start page is up.
     if (qEnvironmentVariableIsSet("PELLACOR_QUIT_AFTER_START_PAGE")) {
       QObject::connect(form, &MainForm::startPageLoaded, qApp, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
@@ -85,6 +93,7 @@ int runPellacor(int mode, int argc, char** argv) {
   Startup startup;
   StartupEnd end = startup.run(programState(), hooks);
   if (end != StartupEnd::MainWindowShown) return end == StartupEnd::NoLearner ? 0 : 1;
+  installTermHandler();
   return app.exec();
 }
 
