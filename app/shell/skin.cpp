@@ -583,7 +583,8 @@ void openHelp(const QString& helpFile, const QString& topic) {
   if (!topic.isEmpty()) page = QStringLiteral("htmlsrc/") + topic + QStringLiteral(".htm");
   QString base = file.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive) ? file.chopped(4) : file;
   QString dir = joinPath(joinPath(programState().InstallDir, QStringLiteral("help")), base);
-  QString path = page.isEmpty() ? joinPath(dir, QStringLiteral("htmlsrc/index.htm")) : joinPath(dir, page);
+  // A help file by itself opens its index page, which leads to the contents.
+  QString path = page.isEmpty() ? joinPath(dir, QStringLiteral("index.htm")) : joinPath(dir, page);
   if (!QFileInfo::exists(path)) {
     showMessage(QStringLiteral("找不到帮助文件 ") + path, MessageKind::Warning);
     return;
