@@ -118,6 +118,21 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
             mode() == 6 ? QStringLiteral("Version: 1.01") : QStringLiteral("Version: 1.10"));
 }
 
+TEST_P(ProductStart, ARealMousePressOnTheStartLinkEntersTheMainView) {
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  HtmlView* view = form->contentView();
+  QVariantList box = view->runScriptAndWait(QStringLiteral(
+      "(function(){var r=document.getElementById('lkbStartGrm').getBoundingClientRect();"
+      "return [r.left + r.width / 2, r.top + r.height / 2];})()")).toList();
+  ASSERT_EQ(box.size(), 2);
+  QPoint at(box[0].toInt(), box[1].toInt());
+  QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
+  QTest::mousePress(target, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+}
+
 TEST_P(ProductStart, MenuCommandsReachTheMainWindowByName) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);

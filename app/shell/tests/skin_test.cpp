@@ -92,6 +92,17 @@ TEST_F(SkinTest, TagsDispatchByNameOrSayTheFunctionIsMissing) {
   EXPECT_TRUE(link->styleSheet().contains(QLatin1String("#0000ff")));
 }
 
+TEST_F(SkinTest, HelpNamesMapToTheShippedPages) {
+  MessageLog log;  // nothing is installed, so each opening names the page it looked for
+  openHelp(QStringLiteral("ovrelle.chm"));
+  openHelp(QStringLiteral("ovrelle.chm::htmlsrc/ovrelle_manageuser.htm"));
+  openHelp(QStringLiteral("plovik9.chm"), QStringLiteral("ovrelle_qtsearch"));
+  ASSERT_EQ(log.texts.size(), 3);
+  EXPECT_TRUE(log.texts[0].endsWith(install_.path(QStringLiteral("help/ovrelle/htmlsrc/index.htm"))));
+  EXPECT_TRUE(log.texts[1].endsWith(install_.path(QStringLiteral("help/ovrelle/htmlsrc/ovrelle_manageuser.htm"))));
+  EXPECT_TRUE(log.texts[2].endsWith(install_.path(QStringLiteral("help/plovik9/htmlsrc/ovrelle_qtsearch.htm"))));
+}
+
 TEST_F(SkinTest, RadioGroupSelectsOneAndFallsBackToTheFirst) {
   Form form;
   for (const char* tag : {"rbA", "rbB", "rbC"}) new SkinImage(&form, QStringLiteral("ImgOpMode"), QLatin1String(tag));
