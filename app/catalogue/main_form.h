@@ -33,7 +33,7 @@ class MainForm : public QWidget {
   CLinkGroup& links() { return links_; }
 
   // Operations called by name.
-  Q_INVOKABLE void EHtmlEventHandler();
+  Q_INVOKABLE virtual void EHtmlEventHandler();
   Q_INVOKABLE void LoadStartPage();
   Q_INVOKABLE void btClose_click();
   Q_INVOKABLE void btMinimize_click() { showMinimized(); }
@@ -47,6 +47,7 @@ class MainForm : public QWidget {
   // The window procedure's command messages: calls the operation of the id; 0 for other ids.
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
+  void setBookSelected(bool selected) { bookSelected_ = selected; }
 
   // Practice launching (app/practice/forms/main_form_practice.cpp).
   Q_INVOKABLE void btChapterPractice_click() { ToPractice(false); }

@@ -206,8 +206,8 @@ void GrammarGuideForm::enterMainView() {
   bool built = fillCatalogue(this, cat_);
   if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
   wbContent->setGeometry(wbSearch->geometry());
+  LoadBlankGrammarDocument();
   piDirHead->show();
-  wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
   selectFunction(QStringLiteral("rbDir"));
   markMainViewEntered();

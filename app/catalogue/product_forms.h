@@ -6,9 +6,15 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include <memory>
+
 #include "catalogue/main_form.h"
 
 namespace pellacor {
+
+class CatalogueView;
+class GrammarView;
+class GuideModel;
 
 // Panels and controls both windows have in their catalogue panel.
 struct CataloguePanel {
@@ -26,8 +32,40 @@ class GrammarGuideForm : public MainForm {
   explicit GrammarGuideForm(QWidget* parent = nullptr);
   int currentView() const { return currentView_; }  // 1 = grammar, 2 = catalogue, 0 = start page
   Q_INVOKABLE void DeleteMenu() { bookSelected_ = false; }
-  void setBookSelected(bool selected) { bookSelected_ = selected; }
   void selectFunction(const QString& tag);
+
+  // Catalogue, grammar guide, statistics and record maintenance: catalogue/view/form_operations.cpp.
+  Q_INVOKABLE void InitAllListBoxs();
+  Q_INVOKABLE void AddNewBook(const QString& szType, const QString& szBookFile, int nNewQtNumAdded);
+  Q_INVOKABLE void RefreshUserbookInfo(const QString& sBookType, const QString& sBookFile);
+  Q_INVOKABLE void RefreshBookInfo(const QString& szType, const QString& szBookFile);
+  Q_INVOKABLE void DeleteBook(const QString& sDigestFile, const QString& sQtLibFile);
+  Q_INVOKABLE void btDeleteBook_Click();
+  Q_INVOKABLE void btDeleteRecord_click();
+  Q_INVOKABLE void DeleteBookRecord();
+  Q_INVOKABLE void IfShowDoneQts(bool) {}
+  Q_INVOKABLE void ShowStatisticGraph(bool bShow);
+  Q_INVOKABLE void CountStatisticGraph();
+  Q_INVOKABLE void ProblemStatistic();
+  Q_INVOKABLE void btManageUser_click() { ProblemStatistic(); }
+  Q_INVOKABLE void SetCurGrammarContent(const QString& sGrammarId);
+  Q_INVOKABLE bool LoadContentByGrammarId(const QString& sGrammarId);
+  Q_INVOKABLE void LoadBlankGrammarDocument();
+  Q_INVOKABLE QString GetContentTitleById(const QString& sGrammarId);
+  Q_INVOKABLE int GetQtNumByGrammarId(int nGrammarId);
+  Q_INVOKABLE int GetTypicalQtNum(const QString& sCurGrammarId);
+  Q_INVOKABLE void IndicateCurGrammarPoint(const QString& sGrammarId);
+  Q_INVOKABLE void ShowGrammar(const QString& sGrammarId, bool bLoad);
+  Q_INVOKABLE void ShowGrammarFunctions(bool bShow);
+  Q_INVOKABLE void ToGrammar();
+  Q_INVOKABLE void btToTree_click();
+  Q_INVOKABLE void btPrev_click();
+  Q_INVOKABLE void btNext_click();
+  Q_INVOKABLE void tabDir_Click();
+  void EHtmlEventHandler() override;
+  GuideModel& guideModel() { return *guide_; }
+  CatalogueView* catalogueView();
+  GrammarView* grammarView();
   CRadioGroup& functionSelector() { return opFunction_; }
 
  protected:
@@ -47,6 +85,9 @@ class GrammarGuideForm : public MainForm {
   QVector<QWidget*> dirBottom_;
   CRadioGroup opFunction_, opSearchMode_;
   int currentView_ = 0;
+  std::shared_ptr<GuideModel> guide_;
+  CatalogueView* catalogueView_ = nullptr;
+  GrammarView* grammarView_ = nullptr;
 };
 
 class TolvexMainForm : public MainForm {
@@ -55,6 +96,20 @@ class TolvexMainForm : public MainForm {
   explicit TolvexMainForm(QWidget* parent = nullptr);
   Q_INVOKABLE void ToSearchMode();
   QString CurQtLibFile, CurIdxFile;
+  bool bShowDoneQts = false;
+
+  // Catalogue, statistics and record maintenance: catalogue/view/form_operations.cpp.
+  Q_INVOKABLE void InitAllListBoxs();
+  Q_INVOKABLE void AddNewBook(const QString& szType, const QString& szBookFile, int nNewQtNumAdded);
+  Q_INVOKABLE void RefreshUserbookInfo(const QString& sBookType, const QString& sBookFile);
+  Q_INVOKABLE void DeleteBook(const QString& sDigestFile, const QString& sQtLibFile);
+  Q_INVOKABLE void btDeleteBook_Click();
+  Q_INVOKABLE bool IsQtLibSelected();
+  Q_INVOKABLE void IfShowDoneQts(bool bShow) { bShowDoneQts = bShow; }
+  Q_INVOKABLE void btDeleteRecord_click();
+  Q_INVOKABLE void DeleteBookRecord(const QString& sDigestFile, const QString& sQtLibFile);
+  Q_INVOKABLE void WordsQtStatistic(const QString& qtlibFile);
+  CatalogueView* catalogueView();
 
  protected:
   void buildControls() override;
@@ -64,6 +119,7 @@ class TolvexMainForm : public MainForm {
 
  private:
   CataloguePanel cat_;
+  CatalogueView* catalogueView_ = nullptr;
 };
 
 // Creates, loads and shows the main window of the mode (start-up's last step).

@@ -1,0 +1,103 @@
+#include "catalogue/model/catalogue_io.h"
+
+#include <QSaveFile>
+#include <cstring>
+
+#include "shell/gbk_text.h"
+#include "shell/library_binding.h"
+
+namespace pellacor {
+namespace {
+
+constexpr int kGuideLineCapacity = 198;
+constexpr int kDocumentCapacity = 1000000;
+
+// GBK path for the libraries; empty when GBK cannot express it.
+QByteArray gbkPath(const QString& path) { return toGbk(path).value_or(QByteArray()); }
+
+}  // namespace
+
+std::optional<QStringList> readGuideFile(const QString& path) {
+  QByteArray p = gbkPath(path);
+  TextFileHandle h{};
+  if (p.isEmpty() || VC_CALL(Corvalis, -1, vcOpenFileForVb, &h, p.constData(), "rb") == -1) return std::nullopt;
+  QStringList lines;
+  char buf[kGuideLineCapacity + 2] = {};
+  while (VC_CALL(Corvalis, -1, vcReadFileForVb, &h, buf, kGuideLineCapacity, 1, 1) != -1) lines << fromGbk(buf);
+  VC_CALL(Corvalis, -1, vcCloseFileForVb, &h);
+  return lines;
+}
+
+std::vector<QtIdxEntry> readQuestionIndex(const QString& path) {
+  QByteArray p = gbkPath(path);
+  int length = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcGetFileLength, p.constData());
+  if (length <= 0) return {};
+  std::vector<QtIdxEntry> entries(static_cast<size_t>(length) / sizeof(QtIdxEntry) + 1);
+  int n = VC_CALL(Corvalis, -1, vcReadAllQtIdx, p.constData(), entries.data(), static_cast<int>(entries.size()));
+  entries.resize(static_cast<size_t>(qMax(n, 0)));
+  return entries;
+}
+
+bool isScrambledLibrary(const QString& path) { return !path.right(3).toLower().endsWith(QLatin1String("imp")); }
+
+int libraryQuestionCount(const QString& path, bool scrambled) {
+  QByteArray p = gbkPath(path);
+  int h = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", scrambled ? -1 : 0);
+  if (h < 0) return -1;
+  int n = VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h);
+  VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
+  return n;
+}
+
+std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scrambled) {
+  QByteArray p = gbkPath(path);
+  int h = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", scrambled ? -1 : 0);
+  if (h < 0) return std::nullopt;
+  std::vector<int32_t> answers(static_cast<size_t>(qMax(VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h), 0)));
+  int got = answers.empty() ? 0 : VC_CALL(Corvalis, 0, vcChoiceQtFile_GetAnswers, h, answers.data());
+  VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
+  answers.resize(static_cast<size_t>(qBound(0, got, static_cast<int>(answers.size()))));
+  return answers;
+}
+
+std::vector<int32_t> readIntArray(const QString& path) {
+  QByteArray p = gbkPath(path);
+  if (p.isEmpty()) return {};
+  int n = VC_CALL(Corvalis, 0, vcGetIntArrayFileElements, p.constData());
+  std::vector<int32_t> values(static_cast<size_t>(qMax(n, 0)));
+  if (n > 0) VC_CALL(Corvalis, 0, vcReadIntArrayFromFile, p.constData(), values.data(), n);
+  return values;
+}
+
+bool writeIntArray(const QString& path, const std::vector<int32_t>& values) {
+  return writeFileAtomically(path, QByteArray(reinterpret_cast<const char*>(values.data()),
+                                              static_cast<qsizetype>(values.size() * sizeof(int32_t))));
+}
+
+int typicalQuestionCount(const QString& indexPath, int pointNumber) {
+  QByteArray p = gbkPath(indexPath);
+  if (p.isEmpty()) return -1;
+  int32_t points[1] = {pointNumber};
+  return VC_CALL(Corvalis, -1, vcChoseQts, p.constData(), 0, -1, -1, 1, points, 0, -2, 99, nullptr, nullptr);
+}
+
+std::optional<QString> readScrambledPage(const QString& path) {
+  QByteArray p = gbkPath(path);
+  if (p.isEmpty()) return std::nullopt;
+  QByteArray buffer(kDocumentCapacity, '\0');
+  int n = VC_CALL(Marlowic, -1, vcInitGrammarIdx, p.constData(), buffer.data(), kDocumentCapacity);
+  if (n <= 0) return std::nullopt;
+  return fromGbk(buffer.constData(), n);
+}
+
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(bytes) != bytes.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+}  // namespace pellacor

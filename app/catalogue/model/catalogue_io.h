@@ -1,0 +1,45 @@
+// What the catalogue and the grammar guide read and write through the libraries: the guide
+// file, the question index, question libraries and integer-array files.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "corvalis2013.h"
+
+namespace pellacor {
+
+// Lines of a GBK text file read as the guide file is read (198-byte pieces, both trims);
+// nullopt when the file cannot be opened.
+std::optional<QStringList> readGuideFile(const QString& path);
+
+// The whole question index ("lib/dedevir.idx"); empty when it is missing.
+std::vector<QtIdxEntry> readQuestionIndex(const QString& path);
+
+// Questions of a library file, -1 when it cannot be opened.
+int libraryQuestionCount(const QString& path, bool scrambled);
+// Correct answers (0 = A) of every question; nullopt when the library cannot be opened.
+std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scrambled);
+// Installed libraries are scrambled; the learner's imported ".imp" libraries are not.
+bool isScrambledLibrary(const QString& path);
+
+// Integer-array file; missing or unreadable gives an empty array.
+std::vector<int32_t> readIntArray(const QString& path);
+// Replaces the file whole (temporary file and rename); false when it could not be written.
+bool writeIntArray(const QString& path, const std::vector<int32_t>& values);
+
+// Typical questions of one grammar point counted by the library's selection (class -2..99);
+// -1 when the index cannot be read.
+int typicalQuestionCount(const QString& indexPath, int pointNumber);
+
+// The plain text of a scrambled grammar document or start page; nullopt when it cannot be read
+// or is empty.
+std::optional<QString> readScrambledPage(const QString& path);
+
+// Writes GBK bytes whole (temporary file and rename).
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+}  // namespace pellacor

@@ -1,0 +1,272 @@
+// Both products on their real installed data: start page, entering the main view, the
+// catalogue with its counts, and in the grammar product documents, history and the chart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "catalogue/product_forms.h"
+#include "catalogue/view/catalogue_view.h"
+#include "grammar/guide_model.h"
+#include "grammar/view/grammar_view.h"
+#include "shell/html_view.h"
+#include "shell/library_binding.h"
+#include "shell/program_state.h"
+#include "shell/tests/test_support.h"
+
+namespace pellacor {
+namespace {
+
+// With PELLACOR_SHOT_DIR set, the screen is saved at each step, to look at as a learner would.
+void screenshot(const QString& name) {
+  QString dir = qEnvironmentVariable("PELLACOR_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QTest::qWait(400);
+  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + u'/' + name + QStringLiteral(".png")});
+}
+
+class MainViewTest : public ::testing::Test {
+ protected:
+  // Settings live in this test's own folder, so tests running side by side never share them.
+  void SetUp() override {
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, learner_.path() + QStringLiteral("/config"));
+  }
+
+  MainForm* start(int mode) {
+    QString product = mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor");
+    QDir dist(QStringLiteral(PELLACOR_TEST_LIBDIR));
+    dist.cdUp();
+    ProgramState& s = programState();
+    setProductTables(s, mode);
+    s.InstallDir = dist.filePath(product);
+    s.SkinDir = s.InstallDir + QStringLiteral("/grammarinterface");
+    s.SettingsAppName = QStringLiteral("CatalogueViewTest");
+    s.StartPageBase = QStringLiteral("file:///") + s.InstallDir + QStringLiteral("/localwebpage/");
+    s.LearnerName = QStringLiteral("tester");
+    s.DataDir = learner_.path();
+    s.LearnerDir = learner_.path() + QStringLiteral("/tester.ile");
+    QDir().mkpath(s.LearnerDir + QStringLiteral("/userbook_choice"));
+    QDir().mkpath(s.LearnerDir + QStringLiteral("/userguide"));
+    setLibraryDir(s.InstallDir);
+    QDir::setCurrent(s.InstallDir);
+    MainForm* form = showMainWindow(mode);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->startPageShown(); }, 30000));
+    screenshot(product + QStringLiteral("-1-start"));
+    emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("lkbStartGrm"), {}, {});
+    EXPECT_TRUE(form->mainViewEntered());
+    return form;
+  }
+
+  static QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& textStart) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(textStart)) return *it;
+    return nullptr;
+  }
+
+  static void click(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+  }
+
+  static QString bodyText(MainForm* form) {
+    QString text;
+    (void)QTest::qWaitFor([&] {
+      text = form->contentView()->runScriptAndWait(QStringLiteral("document.body.innerText")).toString();
+      return !text.trimmed().isEmpty();
+    }, 5000);
+    return text;
+  }
+
+  QString learnerFile(const QString& name) const { return learner_.path() + QStringLiteral("/tester.ile/") + name; }
+  static void writeInts(const QString& path, const std::vector<int32_t>& v) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size() * 4));
+  }
+  static std::vector<int32_t> readInts(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QByteArray b = f.readAll();
+    std::vector<int32_t> v(static_cast<size_t>(b.size() / 4));
+    if (!v.empty()) memcpy(v.data(), b.constData(), v.size() * 4);
+    return v;
+  }
+
+  QTemporaryDir learner_;
+};
+
+TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
+  auto* form = qobject_cast<GrammarGuideForm*>(start(5));
+  ASSERT_NE(form, nullptr);
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  auto* catalogue = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
+  ASSERT_TRUE(articles && catalogue);
+  ASSERT_GT(articles->topLevelItemCount(), 0);
+  // Every point of the guide carries its question count; the chapters of the catalogue too.
+  QTreeWidgetItem* chapter = catalogue->topLevelItem(0);
+  ASSERT_NE(chapter, nullptr);
+  EXPECT_TRUE(chapter->text(0).contains(QStringLiteral("题)"))) << chapter->text(0).toStdString();
+  EXPECT_NE(findItem(catalogue, QStringLiteral("您摘录的题目")), nullptr);
+  auto* caption = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
+  EXPECT_EQ(caption->text(), QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择"));
+  screenshot(QStringLiteral("halvery-2-entered"));
+
+  articles->expandAll();
+  QTreeWidgetItem* first = findItem(articles, QStringLiteral("可数名词与不可数名词"));
+  QTreeWidgetItem* second = findItem(articles, QStringLiteral("一般现在时"));
+  ASSERT_TRUE(first && second);
+  click(articles, first);
+  EXPECT_TRUE(caption->text().startsWith(QStringLiteral("可数名词与不可数名词(")));
+  QString firstText = bodyText(form);
+  EXPECT_FALSE(firstText.isEmpty());
+  click(articles, second);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) != firstText; }, 5000));
+  QString secondText = bodyText(form);
+  auto* itemLink = form->links().GetLabel(QStringLiteral("sub-btItemPractice"));
+  EXPECT_TRUE(itemLink->text().startsWith(QStringLiteral("当前知识点习题(")));
+  screenshot(QStringLiteral("halvery-3-document"));
+
+  EXPECT_TRUE(form->buttons().IsButtonEnabled(QStringLiteral("btPrev")));
+  EXPECT_FALSE(form->buttons().IsButtonEnabled(QStringLiteral("btNext")));
+  form->btPrev_click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) == firstText; }, 5000));
+  EXPECT_TRUE(caption->text().startsWith(QStringLiteral("可数名词与不可数名词(")));
+  EXPECT_TRUE(form->buttons().IsButtonEnabled(QStringLiteral("btNext")));
+  form->btNext_click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) == secondText; }, 5000));
+  EXPECT_EQ(form->guideModel().history.count(), 2);
+
+  // The catalogue view: a chapter's chart.
+  form->selectFunction(QStringLiteral("rbProblems"));
+  click(catalogue, chapter);
+  auto* lbCurChapter = form->findChild<QLabel*>(QStringLiteral("lbCurChapter"));
+  EXPECT_EQ(lbCurChapter->text(), chapter->text(0));
+  bool anyGroup = false;
+  for (const char* g : {"lbXiaoxue", "lbChuzhong", "lbGaozhong", "lbDaxue"}) {
+    auto* l = form->findChild<QLabel*>(QLatin1String(g));
+    if (l->isVisible()) {
+      anyGroup = true;
+      EXPECT_TRUE(l->text().endsWith(u')')) << l->text().toStdString();
+    }
+  }
+  EXPECT_TRUE(anyGroup);
+  screenshot(QStringLiteral("halvery-4-chart"));
+
+  // A grammar link to another document opens it as a new point; an in-page link loads nothing.
+  form->selectFunction(QStringLiteral("rbDir"));
+  click(articles, first);
+  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("grammarlink1"), {}, {});
+  EXPECT_TRUE(caption->text().startsWith(QStringLiteral("不定冠词 a 和 an("))) << caption->text().toStdString();
+  EXPECT_EQ(form->guideModel().history.count(), 4);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) != firstText; }, 5000));
+  QTreeWidgetItem* relative = findItem(articles, QStringLiteral("定语从句：关系代词"));
+  ASSERT_NE(relative, nullptr);
+  click(articles, relative);
+  QString relativeText = bodyText(form);
+  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("grammarlink1"), {}, {});
+  EXPECT_TRUE(caption->text().startsWith(QStringLiteral("定语从句：关系代词(")));
+  EXPECT_EQ(form->guideModel().history.count(), 5);
+  const QString chapterText = chapter->text(0);
+  form->close();
+
+  // The next start reopens the last point and the last catalogue node.
+  auto* again = qobject_cast<GrammarGuideForm*>(start(5));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(again->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(QStringLiteral("定语从句：关系代词(")));
+  EXPECT_EQ(bodyText(again), relativeText);
+  EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lbCurChapter"))->text(), chapterText);
+  again->close();
+}
+
+TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
+  // Every question answered with option A: some right, the others wrong.
+  writeInts(learnerFile("newdedevir.dat.qtag"), std::vector<int32_t>(200, (1 << 16) + 3));
+  writeInts(learnerFile(QStringLiteral("userbook_choice/newdedevir-错题本.usd")), {0, 1});
+  auto* form = qobject_cast<GrammarGuideForm*>(start(5));
+  ASSERT_NE(form, nullptr);
+  auto* catalogue = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
+  form->selectFunction(QStringLiteral("rbProblems"));
+  QTreeWidgetItem* book = findItem(catalogue, QStringLiteral("newdedevir-错题本(2题)"));
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->parent(), findItem(catalogue, QStringLiteral("您摘录的题目")));
+
+  // A chapter with answers shows done and wrong bars inside its total bar.
+  click(catalogue, catalogue->topLevelItem(0));
+  bool someDone = false;
+  for (const char* g : {"Xiaoxue", "Chuzhong", "Gaozhong", "Daxue"}) {
+    auto* total = form->findChild<QLabel*>(QStringLiteral("pi%1(0)").arg(QLatin1String(g)));
+    auto* done = form->findChild<QLabel*>(QStringLiteral("pi%1(1)").arg(QLatin1String(g)));
+    if (!done->isVisible()) continue;
+    someDone = true;
+    EXPECT_EQ(done->x(), total->x());
+    EXPECT_LE(done->width(), total->width());
+  }
+  EXPECT_TRUE(someDone);
+  screenshot(QStringLiteral("halvery-5-chart-with-answers"));
+
+  // Resetting the chapter keeps the degrees.
+  {
+    test::MessageLog log(true);
+    form->btDeleteRecord_click();
+    ASSERT_EQ(log.texts.size(), 1);
+    EXPECT_TRUE(log.texts[0].startsWith(QStringLiteral("真的要将题库“第1章")));
+  }
+  std::vector<int32_t> progress = readInts(learnerFile("newdedevir.dat.qtag"));
+  ASSERT_EQ(progress.size(), 200u);
+  EXPECT_EQ(progress[0], 3);  // question 0 belongs to chapter 1
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), 3), 32);
+
+  // A new book reported by name, then deleted from the window.
+  writeInts(learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd")), {5, 6, 7});
+  ASSERT_TRUE(QMetaObject::invokeMethod(form, "AddNewBook", Q_ARG(QString, QStringLiteral("DigestChoice")),
+                                        Q_ARG(QString, learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd"))),
+                                        Q_ARG(int, 0)));
+  QTreeWidgetItem* added = findItem(catalogue, QStringLiteral("newdedevir-新书(3题)"));
+  ASSERT_NE(added, nullptr);
+  click(catalogue, added);
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btDeleteBook"))->isEnabled());
+  {
+    test::MessageLog log(true);
+    form->btDeleteBook_Click();
+    EXPECT_EQ(log.texts.value(0), QStringLiteral("真的要删除题库“newdedevir-新书(3题)”吗？"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd"))));
+  EXPECT_EQ(findItem(catalogue, QStringLiteral("newdedevir-新书")), nullptr);
+  form->close();
+}
+
+TEST_F(MainViewTest, VocabularyProductShowsLibrariesAndTheirCounts) {
+  auto* form = qobject_cast<TolvexMainForm*>(start(6));
+  ASSERT_NE(form, nullptr);
+  auto* catalogue = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
+  ASSERT_EQ(catalogue->topLevelItemCount(), 5);
+  EXPECT_EQ(catalogue->topLevelItem(3)->text(0), QStringLiteral("您摘录的题库"));
+  EXPECT_EQ(catalogue->topLevelItem(4)->text(0), QStringLiteral("您自建的题库"));
+  click(catalogue, catalogue->topLevelItem(0));
+  EXPECT_EQ(form->CurQtLibFile, programState().LibraryFiles[0].dataFile);
+  auto* total = form->findChild<QLabel*>(QStringLiteral("lbTotalNum"));
+  ASSERT_NE(total, nullptr);
+  EXPECT_TRUE(total->isVisible());
+  EXPECT_TRUE(total->text().startsWith(QStringLiteral("共 "))) << total->text().toStdString();
+  EXPECT_NE(total->text(), QStringLiteral("共 0 题"));
+  screenshot(QStringLiteral("quenmoor-1-library"));
+
+  test::MessageLog log;
+  click(catalogue, catalogue->topLevelItem(3));
+  EXPECT_TRUE(form->CurQtLibFile.isEmpty());
+  EXPECT_FALSE(form->IsQtLibSelected());
+  EXPECT_EQ(log.texts.value(0), QStringLiteral("请先双击展开“您摘录的题库”目录,然后选择里面具体一个题库"));
+  form->close();
+}
+
+}  // namespace
+}  // namespace pellacor

@@ -1,0 +1,296 @@
+#include "grammar/view/grammar_view.h"
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QStyle>
+
+#include "catalogue/main_form.h"
+#include "catalogue/model/catalogue_io.h"
+#include "catalogue/view/tree_mirror.h"
+#include "grammar/grammar_id.h"
+#include "grammar/guide_model.h"
+#include "shell/html_view.h"
+#include "shell/program_state.h"
+#include "shell/settings.h"
+
+namespace pellacor {
+namespace {
+
+const QString kLastGrammarNode = QStringLiteral("LastGrammarNode");
+const QString kNoPointChosen = QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择");
+const QString kItemLink = QStringLiteral("sub-btItemPractice");
+const QString kTypicalLink = QStringLiteral("sub-btTypicalPractice");
+
+// Gives sentence-sound images an id so they can be armed, and keeps the browser from following
+// a grammar link that leads to another document (those are shown by injection instead).
+const QString kPrepareDocument = QStringLiteral(
+    "(function(){var n=0;"
+    "document.querySelectorAll('[name^=\"SenSnd:\"]').forEach(function(e){if(!e.id)e.id='SenSnd-'+(n++);});"
+    "document.querySelectorAll('[id^=\"grammarlink\"]').forEach(function(e){"
+    "if(e.dataset.pellacorLink)return;e.dataset.pellacorLink='1';"
+    "e.addEventListener('click',function(ev){var h=e.getAttribute('href')||'';if(h.indexOf('#')<0)ev.preventDefault();});"
+    "});})()");
+
+void hidePracticeWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("ChoiceQtForm") && w->isVisible()) w->hide();
+}
+
+}  // namespace
+
+GrammarView::GrammarView(MainForm* form, GuideModel* model)
+    : QObject(form), form_(form), model_(model), view_(form->contentView()) {
+  tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  lbCurContent_ = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
+  if (tree_ != nullptr) {
+    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClick(item); });
+    connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { nodeClick(item); });
+  }
+
+  // The grammar title bar: the point's caption above its two practice links.
+  if (lbCurContent_ != nullptr) {
+    QWidget* bar = lbCurContent_->parentWidget();
+    lbCurContent_->setGeometry(10, 1, 335, 19);
+    lbFileIdx_ = new QLabel(bar);
+    lbFileIdx_->setObjectName(QStringLiteral("lbFileIdx"));
+    lbFileIdx_->setAccessibleDescription(QStringLiteral("lbFileIdx"));
+    lbFileIdx_->hide();
+  }
+  if (SkinLink* l = form->links().GetLabel(kItemLink)) l->setGeometry(10, 20, 165, 18);
+  if (SkinLink* l = form->links().GetLabel(kTypicalLink)) l->setGeometry(178, 20, 170, 18);
+
+  // The left pane's tabs, in the pane header.
+  if (QWidget* head = form->findChild<QWidget*>(QStringLiteral("piDirHead"))) {
+    if (auto* caption = head->findChild<QLabel*>(QStringLiteral("lbDirHead"))) caption->hide();
+    tabDir_ = new QTabBar(head);
+    tabDir_->setObjectName(QStringLiteral("tabDir"));
+    tabDir_->setAccessibleName(QStringLiteral("语法目录"));
+    tabDir_->setAccessibleDescription(QStringLiteral("tabDir"));
+    const std::pair<const char*, QString> tabs[] = {{"DirAll", QStringLiteral("全部内容")},
+                                                    {"DirMarked", QStringLiteral("标记内容")},
+                                                    {"DirSearchResult", QStringLiteral("查找结果")}};
+    for (const auto& [key, caption] : tabs) tabDir_->setTabData(tabDir_->addTab(caption), QString::fromLatin1(key));
+    tabDir_->setGeometry(0, 0, head->width(), head->height());
+    tabDir_->setExpanding(false);
+    connect(tabDir_, &QTabBar::currentChanged, this, [this] { tabDir_Click(); });
+  }
+  ShowGrammarFunctions(false);
+}
+
+QTreeWidget* GrammarView::ensureTree(const QString& name) {
+  if (auto* t = form_->findChild<QTreeWidget*>(name)) return t;
+  if (tree_ == nullptr) return nullptr;
+  // The marked and search trees belong to the marks and the search of the guide; until those
+  // fill them they are empty trees in the same place.
+  auto* t = new QTreeWidget(tree_->parentWidget());
+  t->setObjectName(name);
+  t->setAccessibleDescription(name);
+  t->setAccessibleName(name == QLatin1String("treeMarkedDir") ? QStringLiteral("标记内容") : QStringLiteral("查找结果"));
+  t->setHeaderHidden(true);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setGeometry(tree_->geometry());
+  t->hide();
+  return t;
+}
+
+void GrammarView::fillTree() { mirrorTree(tree_, model_->article); }
+
+QTreeWidgetItem* GrammarView::itemOfId(const QString& id) const {
+  int node = findTreeNode(model_->article, id);
+  return node < 0 || id.isEmpty() ? nullptr : itemOfKey(tree_, model_->article.node(node).key);
+}
+
+void GrammarView::setCaption(const QString& caption) {
+  CurContentCaption = caption;
+  if (lbCurContent_ == nullptr) return;
+  lbCurContent_->setText(caption);
+  lbCurContent_->setAccessibleName(caption);
+}
+
+void GrammarView::updateHistoryButtons() {
+  form_->buttons().EnableButton(QStringLiteral("btPrev"), model_->history.canBack());
+  form_->buttons().EnableButton(QStringLiteral("btNext"), model_->history.canForward());
+}
+
+bool GrammarView::LoadContentByGrammarId(const QString& id) {
+  CancelNextNavigation = false;
+  if (navKind == kNewPoint) {
+    model_->history.visit(id);
+    updateHistoryButtons();
+  }
+  auto path = model_->documentPath(id);
+  if (!path) return false;
+  if (lbFileIdx_ != nullptr) lbFileIdx_->setText(GuideModel::documentFileName(*path));
+  LoadContent(*path);
+  return true;
+}
+
+void GrammarView::LoadContent(const QString& path) {
+  CancelNextNavigation = false;
+  auto text = readScrambledPage(path);
+  if (!text) return;  // an unreadable or empty document leaves the page as it was
+  view_->setBodyHtml(*text);
+  view_->runScript(QStringLiteral("window.scrollTo(0,0)"));
+  armDocument();
+}
+
+void GrammarView::armDocument() {
+  view_->runScript(kPrepareDocument);
+  for (const QString& id : view_->elementIds(QStringLiteral("grammarlink")) + view_->elementIds(QStringLiteral("SenSnd-")))
+    view_->armMouseDown(id);
+}
+
+void GrammarView::LoadBlankGrammarDocument() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  view_->loadAndWait(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+  view_->armDocumentEvents();
+  QApplication::restoreOverrideCursor();
+  GuideEntered = true;
+
+  QTreeWidgetItem* last = itemOfKey(tree_, ReadUserSetting(kLastGrammarNode));
+  if (last == nullptr) {
+    CurGrammarId.clear();
+    setCaption({});
+    if (lbCurContent_ != nullptr) lbCurContent_->setText(kNoPointChosen);
+    ShowGrammarFunctions(false);
+    return;
+  }
+  tree_->setCurrentItem(last);
+  tree_->scrollToItem(last);
+  const QString key = last->data(0, kItemKeyRole).toString();
+  CurGrammarId = keyTail(key);
+  setCaption(isOverviewText(last->text(0)) && last->parent() ? last->parent()->text(0) : last->text(0));
+  nodeClick(last);
+}
+
+void GrammarView::SetCurGrammarContent(const QString& id) {
+  CurGrammarId = id;
+  setCaption(model_->titleOf(id));
+}
+
+void GrammarView::IndicateCurGrammarPoint(const QString& id) {
+  int number = grammarIdNumber(id);
+  if (SkinLink* l = form_->links().GetLabel(kItemLink)) {
+    l->setText(QStringLiteral("当前知识点习题(%1题)").arg(model_->questionCount(number)));
+    l->setAccessibleName(l->text());
+  }
+  SetCurGrammarContent(id);
+  if (SkinLink* l = form_->links().GetLabel(kTypicalLink)) {
+    l->setText(QStringLiteral("当前知识点典型例题(%1题)").arg(model_->typicalCount(id)));
+    l->setAccessibleName(l->text());
+  }
+  hidePracticeWindow();
+}
+
+void GrammarView::nodeClick(QTreeWidgetItem* item) {
+  if (item == nullptr) return;
+  const QString key = item->data(0, kItemKeyRole).toString();
+  if (!key.contains(u'|')) return;
+  CurGrammarId = keyTail(key);
+  IndicateCurGrammarPoint(CurGrammarId);
+  if (isOverviewText(CurContentCaption) && item->parent() != nullptr) setCaption(item->parent()->text(0));
+  navKind = kNewPoint;
+  LoadContentByGrammarId(CurGrammarId);
+  ShowGrammarFunctions(true);
+  SaveUserSetting(kLastGrammarNode, key);
+  hidePracticeWindow();
+}
+
+void GrammarView::ShowGrammar(const QString& id, bool load) {
+  QTreeWidgetItem* item = itemOfId(id);
+  if (item == nullptr) return;
+  tree_->setCurrentItem(item);
+  tree_->scrollToItem(item);
+  if (load) nodeClick(item);
+}
+
+void GrammarView::ShowGrammarFunctions(bool show) {
+  for (const QString& tag : {QStringLiteral("btMark"), QStringLiteral("btRemovePageMarks"),
+                             QStringLiteral("btSearchInPage"), QStringLiteral("btToTree")})
+    if (SkinImage* b = form_->buttons().GetButton(tag)) b->setVisible(show);
+  for (const QString& tag : {kTypicalLink, kItemLink}) {
+    if (show) form_->links().ShowLabel(tag);
+    else form_->links().HideLabel(tag);
+  }
+}
+
+void GrammarView::btPrev_click() {
+  if (model_->history.back()) showHistoryPoint(kBack);
+}
+
+void GrammarView::btNext_click() {
+  if (model_->history.forward()) showHistoryPoint(kForward);
+}
+
+void GrammarView::showHistoryPoint(NavKind kind) {
+  updateHistoryButtons();
+  navKind = kind;
+  QString id = model_->history.current();
+  LoadContentByGrammarId(id);
+  IndicateCurGrammarPoint(id);
+}
+
+void GrammarView::btToTree_click() {
+  if (tabDir_ != nullptr) tabDir_->setCurrentIndex(0);
+  tabDir_Click();
+  ShowGrammar(CurGrammarId, false);
+}
+
+void GrammarView::tabDir_Click() {
+  QString key = tabDir_ != nullptr ? tabDir_->tabData(tabDir_->currentIndex()).toString() : QStringLiteral("DirAll");
+  QTreeWidget* marked = ensureTree(QStringLiteral("treeMarkedDir"));
+  QTreeWidget* found = ensureTree(QStringLiteral("TreeSearchResult"));
+  if (tree_ != nullptr) tree_->setVisible(key == QLatin1String("DirAll"));
+  if (marked != nullptr) marked->setVisible(key == QLatin1String("DirMarked"));
+  if (found != nullptr) found->setVisible(key == QLatin1String("DirSearchResult"));
+  bool removeLink = key == QLatin1String("DirMarked") && marked != nullptr && marked->topLevelItemCount() > 0;
+  if (removeLink) form_->links().ShowLabel(QStringLiteral("sub-btRemoveBookmark"));
+  else form_->links().HideLabel(QStringLiteral("sub-btRemoveBookmark"));
+}
+
+void GrammarView::playSentence(const QString& name) {
+  QString sound = name.mid(7);
+  // The name comes from a page: it may only name a file of the sound folder.
+  if (sound.isEmpty() || sound.contains(u'/') || sound.contains(u'\\') || sound.contains(QLatin1String("..")))
+    return;
+  if (player_ == nullptr) {
+    player_ = new QMediaPlayer(this);
+    player_->setObjectName(QStringLiteral("mePlayer"));
+    auto* output = new QAudioOutput(player_);
+    output->setVolume(1.0);
+    player_->setAudioOutput(output);
+  }
+  player_->setSource(QUrl(programState().MediaBase + QStringLiteral("SentenceSnd/") + sound + QStringLiteral(".mp3")));
+  player_->play();
+}
+
+bool GrammarView::handlePageEvent(const QString& type, const QString& id, const QString& name) {
+  if (type != QLatin1String("mousedown")) return true;  // no context menu; selection is the page's
+  if (id == QLatin1String("lkbStartGrm")) return false;
+  if (name.startsWith(QLatin1String("SenSnd:"))) {
+    playSentence(name);
+    return true;
+  }
+  if (id.startsWith(QLatin1String("grammarlink"))) {
+    QString href = view_->runScriptAndWait(
+        QStringLiteral("(function(){var e=document.getElementById(%1);return e?(e.getAttribute('href')||''):'';})()")
+            .arg(QStringLiteral("'") + QString(id).replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'")) +
+                 QStringLiteral("'"))).toString();
+    if (href.contains(u'#')) {
+      CancelNextNavigation = false;  // an in-page jump: the browser does it
+      return true;
+    }
+    if (href.size() < 10) return true;
+    QString target = href.mid(href.size() - 10, 6);
+    navKind = kNewPoint;
+    LoadContentByGrammarId(target);
+    IndicateCurGrammarPoint(target);
+    CancelNextNavigation = true;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace pellacor
