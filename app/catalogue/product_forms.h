@@ -43,7 +43,6 @@ class GrammarGuideForm : public MainForm {
   Q_INVOKABLE void btDeleteBook_Click();
   Q_INVOKABLE void btDeleteRecord_click();
   Q_INVOKABLE void DeleteBookRecord();
-  Q_INVOKABLE void IfShowDoneQts(bool) {}
   Q_INVOKABLE void ShowStatisticGraph(bool bShow);
   Q_INVOKABLE void CountStatisticGraph();
   Q_INVOKABLE void ProblemStatistic();
@@ -62,6 +61,8 @@ class GrammarGuideForm : public MainForm {
   Q_INVOKABLE void btPrev_click();
   Q_INVOKABLE void btNext_click();
   Q_INVOKABLE void tabDir_Click();
+  Q_INVOKABLE void btItemPractice_click() { ToPractice(false); }
+  Q_INVOKABLE void QtFormUnloaded();
   void EHtmlEventHandler() override;
   GuideModel& guideModel() { return *guide_; }
   CatalogueView* catalogueView();
@@ -73,6 +74,7 @@ class GrammarGuideForm : public MainForm {
   void enterMainView() override;
   void applySmallScreenLayout() override;
   QString helpFile() const override { return QStringLiteral("ovrelle.chm"); }
+  bool practiceTarget(bool testMode, practice::LaunchTarget* target) override;
 
  private:
   CataloguePanel cat_;
@@ -96,7 +98,6 @@ class TolvexMainForm : public MainForm {
   explicit TolvexMainForm(QWidget* parent = nullptr);
   Q_INVOKABLE void ToSearchMode();
   QString CurQtLibFile, CurIdxFile;
-  bool bShowDoneQts = false;
 
   // Catalogue, statistics and record maintenance: catalogue/view/form_operations.cpp.
   Q_INVOKABLE void InitAllListBoxs();
@@ -105,10 +106,10 @@ class TolvexMainForm : public MainForm {
   Q_INVOKABLE void DeleteBook(const QString& sDigestFile, const QString& sQtLibFile);
   Q_INVOKABLE void btDeleteBook_Click();
   Q_INVOKABLE bool IsQtLibSelected();
-  Q_INVOKABLE void IfShowDoneQts(bool bShow) { bShowDoneQts = bShow; }
   Q_INVOKABLE void btDeleteRecord_click();
   Q_INVOKABLE void DeleteBookRecord(const QString& sDigestFile, const QString& sQtLibFile);
   Q_INVOKABLE void WordsQtStatistic(const QString& qtlibFile);
+  Q_INVOKABLE void QtFormUnloaded();
   CatalogueView* catalogueView();
 
  protected:
@@ -116,6 +117,7 @@ class TolvexMainForm : public MainForm {
   void enterMainView() override;
   void applySmallScreenLayout() override;
   QString helpFile() const override { return QStringLiteral("plovik9.chm::htmlsrc/ovrelle.htm"); }
+  bool practiceTarget(bool testMode, practice::LaunchTarget* target) override;
 
  private:
   CataloguePanel cat_;

@@ -119,6 +119,11 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   auto* caption = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   EXPECT_EQ(caption->text(), QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择"));
   screenshot(QStringLiteral("halvery-2-entered"));
+  {
+    test::MessageLog log;
+    form->btItemPractice_click();  // no point chosen yet
+    EXPECT_EQ(log.texts.value(0), QStringLiteral("您需要先选好要进行练习的语法知识点"));
+  }
 
   articles->expandAll();
   QTreeWidgetItem* first = findItem(articles, QStringLiteral("可数名词与不可数名词"));
@@ -198,6 +203,12 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
   QTreeWidgetItem* book = findItem(catalogue, QStringLiteral("newdedevir-错题本(2题)"));
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->parent(), findItem(catalogue, QStringLiteral("您摘录的题目")));
+  {
+    test::MessageLog log;
+    click(catalogue, book->parent());
+    form->btChapterPractice_click();
+    EXPECT_EQ(log.texts.value(0), QStringLiteral("请先双击展开“您摘录的题目”目录，然后选择里面具体一个题库"));
+  }
 
   // A chapter with answers shows done and wrong bars inside its total bar.
   click(catalogue, catalogue->topLevelItem(0));

@@ -8,6 +8,7 @@
 #include "catalogue/main_form.h"
 #include "catalogue/view/tree_mirror.h"
 #include "grammar/guide_model.h"
+#include "shell/skin.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
@@ -232,6 +233,50 @@ void CatalogueView::deleteSelectedBook() {
     syncTree({});
   }
   if (tree_ && tree_->currentItem()) nodeClick();
+}
+
+bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target) {
+  button_ = Qt::NoButton;
+  int node = selectedNode();
+  const TreeModel& t = catalogue().tree;
+  if (mode_ == 6 && !isQtLibSelected()) return false;
+  if (mode_ == 5 && !t.isValid(node)) {
+    showMessage(testMode ? QStringLiteral("请先在习题目录中选中一个专项，然后才能测验")
+                         : QStringLiteral("请先在习题目录中选中一个专项，然后才能练习"),
+                MessageKind::Information, form_);
+    return false;
+  }
+  if (mode_ == 5 && node == catalogue().digestRoot) {
+    showMessage(kResetDigestRoot, MessageKind::Information, form_);
+    return false;
+  }
+  const TreeNode& n = t.node(node);
+  SaveUserSetting(QStringLiteral("LastQtClass"), n.key);
+  const QString learnerBooks = userbookDir(programState().LearnerDir);
+  const QString file = Catalogue::bookFileOfKey(n.key);
+  target->nodeText = n.text;
+  if (mode_ == 5) {
+    target->qtLibFile = kGrammarDataFile;
+    target->idxFile = kGrammarIndexFile;
+  } else {
+    target->qtLibFile = curQtLibFile_ != nullptr ? *curQtLibFile_ : QString();
+  }
+  if (n.key.startsWith(kDigestChoice)) {
+    target->kind = practice::LaunchKind::Book;
+    target->nodeText = file;
+    target->userQtLib = fileInFolder(learnerBooks, file);
+  } else if (n.key.startsWith(kImportChoice)) {
+    target->kind = practice::LaunchKind::Import;
+    target->nodeText = file;
+    target->userQtLib = QStringLiteral("?UserImport");
+    target->qtLibFile = fileInFolder(learnerBooks, file);
+    target->idxFile.clear();
+  } else {
+    target->kind = practice::LaunchKind::Category;
+    if (mode_ == 5)
+      for (int point : guide_->pointsOfCatalogueNode(node)) target->grammarIds.push_back(point);
+  }
+  return true;
 }
 
 bool CatalogueView::isQtLibSelected() {

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "catalogue/model/vocabulary_model.h"
+#include "launch.h"
 
 namespace pellacor {
 
@@ -40,6 +41,9 @@ class CatalogueView : public QObject {
   void problemStatistic();
   void wordsQtStatistic(const QString& qtlibFile);
   bool statisticGraphShown() const { return graphShown_; }
+
+  // The selected node as a practice launch (ToPractice); false after telling the learner why not.
+  bool practiceTarget(bool testMode, practice::LaunchTarget* target);
 
   int selectedNode() const;
   QTreeWidget* tree() const { return tree_; }

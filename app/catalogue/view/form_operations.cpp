@@ -79,6 +79,16 @@ void GrammarGuideForm::btPrev_click() { grammarView()->btPrev_click(); }
 void GrammarGuideForm::btNext_click() { grammarView()->btNext_click(); }
 void GrammarGuideForm::tabDir_Click() { grammarView()->tabDir_Click(); }
 
+bool GrammarGuideForm::practiceTarget(bool testMode, practice::LaunchTarget* target) {
+  if (currentView() == 1) return grammarView()->practiceTarget(target);
+  return catalogueView()->practiceTarget(testMode, target);
+}
+
+void GrammarGuideForm::QtFormUnloaded() {
+  MainForm::QtFormUnloaded();
+  if (catalogueView()->statisticGraphShown()) CountStatisticGraph();
+}
+
 void GrammarGuideForm::EHtmlEventHandler() {
   if (!mainViewEntered() || !grammarView()->handlePageEvent(eventType_, eventId_, eventName_))
     MainForm::EHtmlEventHandler();
@@ -108,6 +118,16 @@ void TolvexMainForm::DeleteBookRecord(const QString& sDigestFile, const QString&
   if (catalogueView()->vocabulary().resetRecords(sDigestFile, sQtLibFile) == ResetResult::WriteFailed)
     showMessage(kProgressWriteFailed, MessageKind::Warning, this);
 }
+bool TolvexMainForm::practiceTarget(bool testMode, practice::LaunchTarget* target) {
+  return catalogueView()->practiceTarget(testMode, target);
+}
+
+void TolvexMainForm::QtFormUnloaded() {
+  MainForm::QtFormUnloaded();
+  if (auto* status = findChild<QWidget*>(QStringLiteral("piQtLibStatus")); status != nullptr && status->isVisible())
+    WordsQtStatistic(CurQtLibFile);
+}
+
 void TolvexMainForm::WordsQtStatistic(const QString& qtlibFile) { catalogueView()->wordsQtStatistic(qtlibFile); }
 
 }  // namespace pellacor

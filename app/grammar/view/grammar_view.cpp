@@ -12,6 +12,7 @@
 #include "grammar/grammar_id.h"
 #include "grammar/guide_model.h"
 #include "shell/html_view.h"
+#include "shell/messages.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
 
@@ -264,6 +265,24 @@ void GrammarView::playSentence(const QString& name) {
   }
   player_->setSource(QUrl(programState().MediaBase + QStringLiteral("SentenceSnd/") + sound + QStringLiteral(".mp3")));
   player_->play();
+}
+
+bool GrammarView::practiceTarget(practice::LaunchTarget* target) {
+  if (CurGrammarId.isEmpty()) {
+    showMessage(QStringLiteral("您需要先选好要进行练习的语法知识点"), MessageKind::Information, form_);
+    return false;
+  }
+  int number = grammarIdNumber(CurGrammarId);
+  if (model_->questionCount(number) == 0) {
+    showMessage(QStringLiteral("当前知识点没有语法题目"), MessageKind::Information, form_);
+    return false;
+  }
+  target->kind = practice::LaunchKind::GrammarPoint;
+  target->nodeText = CurContentCaption;
+  target->qtLibFile = kGrammarDataFile;
+  target->idxFile = kGrammarIndexFile;
+  target->grammarIds = {number};
+  return true;
 }
 
 bool GrammarView::handlePageEvent(const QString& type, const QString& id, const QString& name) {

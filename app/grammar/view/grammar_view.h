@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include "launch.h"
+
 class QLabel;
 class QMediaPlayer;
 
@@ -39,6 +41,8 @@ class GrammarView : public QObject {
   void tabDir_Click();
   // A page event; false when it is not the guide's to handle.
   bool handlePageEvent(const QString& type, const QString& id, const QString& name);
+  // The current grammar point as a practice launch; false after telling the learner why not.
+  bool practiceTarget(practice::LaunchTarget* target);
 
   QString CurGrammarId;
   QString CurContentCaption;
