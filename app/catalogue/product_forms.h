@@ -62,6 +62,7 @@ class GrammarGuideForm : public MainForm {
   Q_INVOKABLE void btNext_click();
   Q_INVOKABLE void tabDir_Click();
   Q_INVOKABLE void btItemPractice_click() { ToPractice(false); }
+  Q_INVOKABLE void btTypicalPractice_click();
   Q_INVOKABLE void QtFormUnloaded();
   void EHtmlEventHandler() override;
   GuideModel& guideModel() { return *guide_; }

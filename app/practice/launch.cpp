@@ -16,6 +16,8 @@ QString practiceCaption(int mode, const LaunchTarget& t, bool test) {
       return QStringLiteral("综合测验");
     case LaunchKind::GrammarPoint:
       return QStringLiteral("知识点习题：") + cut;
+    case LaunchKind::TypicalExamples:
+      return QStringLiteral("典型例题：") + cut;
     case LaunchKind::Book:
       if (mode == 6) return test ? QStringLiteral("专项测验：") + cut : cut;
       break;
@@ -44,13 +46,23 @@ LoadArguments loadArguments(const LaunchTarget& t, const QtSelection& s, bool te
   a.qtLibFile = t.qtLibFile;
   a.idxFile = t.kind == LaunchKind::Import ? QString() : t.idxFile;
   const bool own = t.kind == LaunchKind::Book || t.kind == LaunchKind::Import;
-  if (t.kind == LaunchKind::Category || t.kind == LaunchKind::GrammarPoint) a.grammarIds = t.grammarIds;
+  if (t.kind == LaunchKind::Category || t.kind == LaunchKind::GrammarPoint || t.kind == LaunchKind::TypicalExamples)
+    a.grammarIds = t.grammarIds;
   a.minQtClass = own ? 0 : s.nMinQtClass;
   a.maxQtClass = own ? 999 : s.nMaxQtClass;
   a.userDoneRange = s.nUserDoneRange;
   a.enoughQtNum = s.nEnoughQtNum;
   a.random = test;
   return a;
+}
+
+QtSelection typicalSelection() {
+  QtSelection s;
+  s.nMinQtClass = -2;  // typical questions only
+  s.nMaxQtClass = 99;
+  s.nUserDoneRange = 2;
+  s.nEnoughQtNum = 10000;
+  return s;
 }
 
 QString practiceOpenMessage(bool overallTest) {

@@ -14,6 +14,7 @@ enum class LaunchKind {
   Category,      // a catalogue node or library (grammar ids of the node in mode 5)
   Book,          // a user book of a library
   GrammarPoint,  // the grammar point being read (mode 5)
+  TypicalExamples,  // the typical questions of the point being read (mode 5), no dialog
   OverallTest,   // every question of the library (mode 5)
   Import,        // an imported library
 };
@@ -46,6 +47,9 @@ QString selectionContent(const LaunchTarget& t);
 
 // Books and imported libraries ignore the class range; tests draw at random.
 LoadArguments loadArguments(const LaunchTarget& t, const QtSelection& selection, bool test);
+
+// The fixed selection of a typical-example run: typical questions of every class, done or not.
+QtSelection typicalSelection();
 
 // The message when a launch finds a practice window already open.
 QString practiceOpenMessage(bool overallTest);

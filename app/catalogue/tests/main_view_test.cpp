@@ -15,6 +15,8 @@
 
 #include "catalogue/product_forms.h"
 #include "catalogue/view/catalogue_view.h"
+#include "forms/choice_qt_form.h"
+#include "forms/practice_launch.h"
 #include "grammar/guide_model.h"
 #include "grammar/view/grammar_view.h"
 #include "shell/html_view.h"
@@ -190,6 +192,37 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_EQ(bodyText(again), relativeText);
   EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lbCurChapter"))->text(), chapterText);
   again->close();
+}
+
+TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
+  auto* form = qobject_cast<GrammarGuideForm*>(start(5));
+  ASSERT_NE(form, nullptr);
+  {
+    test::MessageLog log;
+    form->btTypicalPractice_click();  // no point chosen yet
+    EXPECT_EQ(log.texts.value(0), QStringLiteral("您需要先选好要进行练习的语法知识点"));
+  }
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  articles->expandAll();
+  QTreeWidgetItem* point = findItem(articles, QStringLiteral("一般现在时"));
+  ASSERT_NE(point, nullptr);
+  click(articles, point);
+  auto* typicalLink = form->links().GetLabel(QStringLiteral("sub-btTypicalPractice"));
+  EXPECT_EQ(typicalLink->text(), QStringLiteral("当前知识点典型例题(2题)"));
+
+  form->btTypicalPractice_click();
+  ChoiceQtForm* practice = openPracticeWindow();
+  ASSERT_NE(practice, nullptr);
+  EXPECT_EQ(practice->findChild<QLabel*>(QStringLiteral("lbContent"))->text(), QStringLiteral("典型例题：一般现在时"));
+  EXPECT_FALSE(form->isVisible());
+  {
+    test::MessageLog log;  // a second run is refused while this one is open
+    form->btTypicalPractice_click();
+    EXPECT_TRUE(log.texts.value(0).startsWith(QStringLiteral("当前您正在做的练习还没有完成")));
+  }
+  practice->close();
+  EXPECT_TRUE(QTest::qWaitFor([] { return openPracticeWindow() == nullptr; }, 5000));
+  form->close();
 }
 
 TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {

@@ -2,6 +2,7 @@
 // the statistics and record maintenance: each forwards to the views that hold the rules.
 #include "catalogue/product_forms.h"
 #include "catalogue/view/catalogue_view.h"
+#include "forms/practice_launch.h"
 #include "grammar/guide_model.h"
 #include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
@@ -82,6 +83,13 @@ void GrammarGuideForm::tabDir_Click() { grammarView()->tabDir_Click(); }
 bool GrammarGuideForm::practiceTarget(bool testMode, practice::LaunchTarget* target) {
   if (currentView() == 1) return grammarView()->practiceTarget(target);
   return catalogueView()->practiceTarget(testMode, target);
+}
+
+void GrammarGuideForm::btTypicalPractice_click() {
+  practice::LaunchTarget target;
+  if (practiceAlreadyOpen(this, target)) return;
+  if (!grammarView()->typicalTarget(&target)) return;
+  if (launchTypicalPractice(this, target)) showSwitchLinks(true);
 }
 
 void GrammarGuideForm::QtFormUnloaded() {

@@ -267,21 +267,26 @@ void GrammarView::playSentence(const QString& name) {
   player_->play();
 }
 
-bool GrammarView::practiceTarget(practice::LaunchTarget* target) {
+bool GrammarView::typicalTarget(practice::LaunchTarget* target) {
   if (CurGrammarId.isEmpty()) {
     showMessage(QStringLiteral("您需要先选好要进行练习的语法知识点"), MessageKind::Information, form_);
     return false;
   }
-  int number = grammarIdNumber(CurGrammarId);
-  if (model_->questionCount(number) == 0) {
+  target->kind = practice::LaunchKind::TypicalExamples;
+  target->nodeText = CurContentCaption;
+  target->qtLibFile = kGrammarDataFile;
+  target->idxFile = kGrammarIndexFile;
+  target->grammarIds = {grammarIdNumber(CurGrammarId)};
+  return true;
+}
+
+bool GrammarView::practiceTarget(practice::LaunchTarget* target) {
+  if (!typicalTarget(target)) return false;
+  if (model_->questionCount(target->grammarIds.front()) == 0) {
     showMessage(QStringLiteral("当前知识点没有语法题目"), MessageKind::Information, form_);
     return false;
   }
   target->kind = practice::LaunchKind::GrammarPoint;
-  target->nodeText = CurContentCaption;
-  target->qtLibFile = kGrammarDataFile;
-  target->idxFile = kGrammarIndexFile;
-  target->grammarIds = {number};
   return true;
 }
 

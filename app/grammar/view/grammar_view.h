@@ -43,6 +43,8 @@ class GrammarView : public QObject {
   bool handlePageEvent(const QString& type, const QString& id, const QString& name);
   // The current grammar point as a practice launch; false after telling the learner why not.
   bool practiceTarget(practice::LaunchTarget* target);
+  // The typical questions of the point being read; false (after telling the learner) without a point.
+  bool typicalTarget(practice::LaunchTarget* target);
 
   QString CurGrammarId;
   QString CurContentCaption;

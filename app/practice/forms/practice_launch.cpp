@@ -18,29 +18,26 @@ ChoiceQtForm* openPracticeWindow() {
   return nullptr;
 }
 
-ChoiceQtForm* launchPractice(QWidget* mainWindow, const LaunchTarget& target, bool testMode) {
-  ProgramState& state = programState();
-  if (ChoiceQtForm* open = openPracticeWindow()) {
-    showMessage(practiceOpenMessage(target.kind == LaunchKind::OverallTest), MessageKind::Information, mainWindow);
-    open->show();
-    open->raise();
-    return nullptr;
-  }
+bool practiceAlreadyOpen(QWidget* mainWindow, const LaunchTarget& target) {
+  ChoiceQtForm* open = openPracticeWindow();
+  if (open == nullptr) return false;
+  showMessage(practiceOpenMessage(target.kind == LaunchKind::OverallTest), MessageKind::Information, mainWindow);
+  open->show();
+  open->raise();
+  return true;
+}
 
-  QtSelectionForm dlg(mainWindow);
-  dlg.SetCallingForm(mainWindow);
-  dlg.setContent(selectionContent(target));
-  if (target.kind == LaunchKind::Book || target.kind == LaunchKind::Import) dlg.hideClassRange(target.kind == LaunchKind::Book);
-  if (testMode) dlg.ForTest();
-  if (dlg.exec() != QDialog::Accepted || dlg.selection().cancelled()) return nullptr;
-  const bool showDoneQts = dlg.ckShowDoneQts->isChecked();
+namespace {
 
+// Loads the practice window with a settled selection and shows it in place of the main window.
+ChoiceQtForm* startPractice(QWidget* mainWindow, const LaunchTarget& target, const QtSelection& selection,
+                            bool testMode, bool showDoneQts) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* form = new ChoiceQtForm;
   form->SetCallingForm(mainWindow);
-  if (state.ProductMode == 6) form->SetShowDoneQts(showDoneQts);
-  form->setContentCaption(practiceCaption(state.ProductMode, target, testMode));
-  const LoadArguments a = loadArguments(target, dlg.selection(), testMode);
+  if (programState().ProductMode == 6) form->SetShowDoneQts(showDoneQts);
+  form->setContentCaption(practiceCaption(programState().ProductMode, target, testMode));
+  const LoadArguments a = loadArguments(target, selection, testMode);
   const int loaded = form->LoadChoiceQuiz(a.userQtLib, a.qtLibFile, a.idxFile, static_cast<int>(a.grammarIds.size()),
                                           QList<int>(a.grammarIds.begin(), a.grammarIds.end()), a.minQtClass,
                                           a.maxQtClass, a.userDoneRange, a.enoughQtNum, a.random);
@@ -56,6 +53,25 @@ ChoiceQtForm* launchPractice(QWidget* mainWindow, const LaunchTarget& target, bo
   if (mainWindow) mainWindow->hide();
   QApplication::restoreOverrideCursor();
   return form;
+}
+
+}  // namespace
+
+ChoiceQtForm* launchTypicalPractice(QWidget* mainWindow, const LaunchTarget& target) {
+  if (practiceAlreadyOpen(mainWindow, target)) return nullptr;
+  return startPractice(mainWindow, target, typicalSelection(), false, false);
+}
+
+ChoiceQtForm* launchPractice(QWidget* mainWindow, const LaunchTarget& target, bool testMode) {
+  if (practiceAlreadyOpen(mainWindow, target)) return nullptr;
+
+  QtSelectionForm dlg(mainWindow);
+  dlg.SetCallingForm(mainWindow);
+  dlg.setContent(selectionContent(target));
+  if (target.kind == LaunchKind::Book || target.kind == LaunchKind::Import) dlg.hideClassRange(target.kind == LaunchKind::Book);
+  if (testMode) dlg.ForTest();
+  if (dlg.exec() != QDialog::Accepted || dlg.selection().cancelled()) return nullptr;
+  return startPractice(mainWindow, target, dlg.selection(), testMode, dlg.ckShowDoneQts->isChecked());
 }
 
 }  // namespace pellacor

@@ -13,8 +13,14 @@ class ChoiceQtForm;
 // The open practice window, if any.
 ChoiceQtForm* openPracticeWindow();
 
+// Refuses a second run while one is open, after telling the learner and switching to it.
+bool practiceAlreadyOpen(QWidget* mainWindow, const practice::LaunchTarget& target);
+
 // Runs a launch from `mainWindow`; the practice window shown, or nullptr when none was started
 // (a window already open, the dialog cancelled, or nothing in the chosen range).
 ChoiceQtForm* launchPractice(QWidget* mainWindow, const practice::LaunchTarget& target, bool testMode);
+
+// The typical questions of a grammar point: a fixed selection, no dialog.
+ChoiceQtForm* launchTypicalPractice(QWidget* mainWindow, const practice::LaunchTarget& target);
 
 }  // namespace pellacor

@@ -302,3 +302,15 @@ TEST(Launch, CaptionsAndArguments) {
   EXPECT_EQ(c.userQtLib, "?UserImport");
   EXPECT_TRUE(c.idxFile.isEmpty());
 }
+
+TEST(Launch, TypicalExamplesTakeTheFixedSelection) {
+  LaunchTarget typical{LaunchKind::TypicalExamples, "名词的复数(12题)", "", "lib/newdedevir.dat", "lib/dedevir.idx", {1002}};
+  EXPECT_EQ(practiceCaption(5, typical, false), "典型例题：名词的复数");
+  LoadArguments a = loadArguments(typical, typicalSelection(), false);
+  EXPECT_EQ(a.grammarIds, (std::vector<int32_t>{1002}));
+  EXPECT_EQ(a.minQtClass, -2);  // typical questions only, whatever their class
+  EXPECT_EQ(a.maxQtClass, 99);
+  EXPECT_EQ(a.userDoneRange, 2);
+  EXPECT_EQ(a.enoughQtNum, 10000);
+  EXPECT_FALSE(a.random);
+}
