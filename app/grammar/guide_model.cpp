@@ -63,7 +63,7 @@ std::vector<int> GuideModel::questionsOfCatalogueNode(int catalogueNode) const {
   if (isBookKey(catalogue.tree.node(catalogueNode).key)) {
     QString book = bookFileOfNode(catalogueNode);
     if (book.isEmpty()) return {};
-    std::vector<int32_t> raw = readIntArray(book);
+    std::vector<int32_t> raw = readIntArrayFile(book);
     return std::vector<int>(raw.begin(), raw.end());
   }
   return index.questionsOfPoints(pointsOfCatalogueNode(catalogueNode));
@@ -72,7 +72,7 @@ std::vector<int> GuideModel::questionsOfCatalogueNode(int catalogueNode) const {
 GuideModel::Progress GuideModel::readProgress() const {
   Progress p;
   p.answers = libraryAnswers(installDir_ + u'/' + kGrammarDataFile, true).value_or(std::vector<int32_t>{});
-  p.last = lastAnswers(readIntArray(progressFileOf(learnerDir_, kGrammarDataFile)), index.size());
+  p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, kGrammarDataFile)), index.size());
   return p;
 }
 
@@ -97,7 +97,7 @@ std::vector<RecordsRow> GuideModel::recordsRows() const {
 
 std::optional<QString> GuideModel::writeRecords() const {
   QString path = learnerDir_ + QStringLiteral("/records.htm");
-  if (!writeFileAtomically(path, recordsHtml(recordsRows()))) return std::nullopt;
+  if (!writeWholeFile(path, recordsHtml(recordsRows()))) return std::nullopt;
   return path;
 }
 
@@ -118,7 +118,7 @@ bool GuideModel::deleteBook(int catalogueNode) {
 
 int GuideModel::bookEntries(const QString& fileName) const {
   QString path = fileInFolder(userbookDir(learnerDir_), fileName);
-  return path.isEmpty() ? 0 : static_cast<int>(readIntArray(path).size());
+  return path.isEmpty() ? 0 : static_cast<int>(readIntArrayFile(path).size());
 }
 
 int GuideModel::addBook(const QString& type, const QString& bookFile) {

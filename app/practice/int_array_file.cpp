@@ -18,6 +18,10 @@ std::vector<int32_t> readIntArrayFile(const QString& path) {
 bool writeIntArrayFile(const QString& path, const std::vector<int32_t>& values) {
   QByteArray bytes(static_cast<qsizetype>(values.size() * 4), '\0');
   for (size_t i = 0; i < values.size(); ++i) qToLittleEndian<int32_t>(values[i], bytes.data() + 4 * i);
+  return writeWholeFile(path, bytes);
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes) {
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   if (f.write(bytes) != bytes.size()) {

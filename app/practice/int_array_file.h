@@ -3,6 +3,7 @@
 // either the old or the new file, never a torn one.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -15,5 +16,8 @@ std::vector<int32_t> readIntArrayFile(const QString& path);
 
 // False when the file could not be written; the old file then stays as it was.
 bool writeIntArrayFile(const QString& path, const std::vector<int32_t>& values);
+
+// Replaces a whole file (temporary file, then rename); false leaves the old file as it was.
+bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace pellacor::practice

@@ -60,20 +60,6 @@ std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scr
   return answers;
 }
 
-std::vector<int32_t> readIntArray(const QString& path) {
-  QByteArray p = gbkPath(path);
-  if (p.isEmpty()) return {};
-  int n = VC_CALL(Corvalis, 0, vcGetIntArrayFileElements, p.constData());
-  std::vector<int32_t> values(static_cast<size_t>(qMax(n, 0)));
-  if (n > 0) VC_CALL(Corvalis, 0, vcReadIntArrayFromFile, p.constData(), values.data(), n);
-  return values;
-}
-
-bool writeIntArray(const QString& path, const std::vector<int32_t>& values) {
-  return writeFileAtomically(path, QByteArray(reinterpret_cast<const char*>(values.data()),
-                                              static_cast<qsizetype>(values.size() * sizeof(int32_t))));
-}
-
 int typicalQuestionCount(const QString& indexPath, int pointNumber) {
   QByteArray p = gbkPath(indexPath);
   if (p.isEmpty()) return -1;
@@ -88,16 +74,6 @@ std::optional<QString> readScrambledPage(const QString& path) {
   int n = VC_CALL(Marlowic, -1, vcInitGrammarIdx, p.constData(), buffer.data(), kDocumentCapacity);
   if (n <= 0) return std::nullopt;
   return fromGbk(buffer.constData(), n);
-}
-
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
 }
 
 }  // namespace pellacor

@@ -10,6 +10,8 @@
 
 #include "corvalis2013.h"
 
+#include "practice/int_array_file.h"
+
 namespace pellacor {
 
 // Lines of a GBK text file read as the guide file is read (198-byte pieces, both trims);
@@ -26,10 +28,10 @@ std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scr
 // Installed libraries are scrambled; the learner's imported ".imp" libraries are not.
 bool isScrambledLibrary(const QString& path);
 
-// Integer-array file; missing or unreadable gives an empty array.
-std::vector<int32_t> readIntArray(const QString& path);
-// Replaces the file whole (temporary file and rename); false when it could not be written.
-bool writeIntArray(const QString& path, const std::vector<int32_t>& values);
+// Integer-array files and whole-file writes are the practice module's (one rule for both).
+using practice::readIntArrayFile;
+using practice::writeIntArrayFile;
+using practice::writeWholeFile;
 
 // Typical questions of one grammar point counted by the library's selection (class -2..99);
 // -1 when the index cannot be read.
@@ -38,8 +40,5 @@ int typicalQuestionCount(const QString& indexPath, int pointNumber);
 // The plain text of a scrambled grammar document or start page; nullopt when it cannot be read
 // or is empty.
 std::optional<QString> readScrambledPage(const QString& path);
-
-// Writes GBK bytes whole (temporary file and rename).
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 }  // namespace pellacor

@@ -18,19 +18,19 @@ void resetProgress(std::vector<int32_t>& progress, const std::vector<int>& quest
 }
 
 std::vector<int> bookQuestions(const QString& bookFile) {
-  std::vector<int32_t> raw = readIntArray(bookFile);
+  std::vector<int32_t> raw = readIntArrayFile(bookFile);
   return std::vector<int>(raw.begin(), raw.end());
 }
 
 ResetResult resetQuestionsInProgressFile(const QString& progressFile, int questionCount,
                                          const std::vector<int>& questions) {
-  std::vector<int32_t> progress = readIntArray(progressFile);
+  std::vector<int32_t> progress = readIntArrayFile(progressFile);
   size_t stored = progress.size();
   // The array covers the whole library, and never less than the file holds.
   progress.resize(qMax(stored, static_cast<size_t>(qMax(questionCount, 0))), 0);
   resetProgress(progress, questions);
   progress.resize(stored);
-  return writeIntArray(progressFile, progress) ? ResetResult::Done : ResetResult::WriteFailed;
+  return writeIntArrayFile(progressFile, progress) ? ResetResult::Done : ResetResult::WriteFailed;
 }
 
 ResetResult resetLibraryRecords(const QString& learnerDir, const QString& bookFile, const QString& libraryFile) {

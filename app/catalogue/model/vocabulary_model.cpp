@@ -21,7 +21,7 @@ int VocabularyModel::bookCount(const QString& fileName) const {
   QString path = fileInFolder(userbookDir(learnerDir_), baseFileName(fileName));
   if (path.isEmpty()) return 0;
   if (path.endsWith(QLatin1String(".imp"), Qt::CaseInsensitive)) return qMax(0, libraryQuestionCount(path, false));
-  return static_cast<int>(readIntArray(path).size());
+  return static_cast<int>(readIntArrayFile(path).size());
 }
 
 int VocabularyModel::addBook(const QString& type, const QString& bookFile, int newQtNum) {
@@ -49,7 +49,7 @@ QString VocabularyModel::absolute(const QString& libraryFile) const {
 LibraryCounts VocabularyModel::libraryCounts(const QString& libraryFile) const {
   std::vector<int32_t> answers =
       libraryAnswers(absolute(libraryFile), isScrambledLibrary(libraryFile)).value_or(std::vector<int32_t>{});
-  return countLibrary(answers, lastAnswers(readIntArray(progressFileOf(learnerDir_, libraryFile)),
+  return countLibrary(answers, lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, libraryFile)),
                                            static_cast<int>(answers.size())));
 }
 
