@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -473,10 +472,7 @@ QString PracticeSession::writeAnswerSheet() const {
   QDir().mkpath(dir);
   const QString path = dir + QStringLiteral("/tmpchoiceans.htm");
   const auto bytes = utf8ToGbk(answerSheetHtml().toStdString());
-  QSaveFile f(path);
-  if (!bytes || !f.open(QIODevice::WriteOnly) || f.write(bytes->data(), static_cast<qint64>(bytes->size())) < 0 ||
-      !f.commit())
-    return {};
+  if (!bytes || !writeWholeFile(path, QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size())))) return {};
   return path;
 }
 

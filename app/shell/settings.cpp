@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include "shell/program_state.h"
+#include "practice/settings_store.h"
 
 namespace pellacor {
 namespace {
@@ -31,14 +32,6 @@ bool SaveUserSetting(const QString& key, const QString& value) {
   return writeSetting(programState().SettingsAppName, QStringLiteral("user"), key, value);
 }
 
-bool settingFlag(const QString& value, bool def) {
-  QString v = value.trimmed();
-  if (v.isEmpty()) return def;
-  if (v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
-  if (v.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  int n = v.toInt(&ok);
-  return ok ? n != 0 : def;
-}
+bool settingFlag(const QString& value, bool def) { return practice::settingIsTrue(value, def); }
 
 }  // namespace pellacor

@@ -313,11 +313,14 @@ void CRadioGroup::AddRadioButtons(QWidget* myform, const QString& szGroupName) {
   }
 }
 
-int CRadioGroup::indexOf(const QString& tag) const {
-  for (int i = 0; i < images_.size(); ++i)
-    if (images_[i] && images_[i]->tag() == tag) return i;
+// Position of the picture with this tag in a group, or -1.
+static int indexOfTag(const QVector<QPointer<SkinImage>>& images, const QString& tag) {
+  for (int i = 0; i < images.size(); ++i)
+    if (images[i] && images[i]->tag() == tag) return i;
   return -1;
 }
+
+int CRadioGroup::indexOf(const QString& tag) const { return indexOfTag(images_, tag); }
 
 void CRadioGroup::showState(int i) {
   SkinImage* img = images_.value(i);
@@ -409,11 +412,7 @@ void CCheckboxGroup::AddCheckboxes(QWidget* myform) {
   }
 }
 
-int CCheckboxGroup::indexOf(const QString& tag) const {
-  for (int i = 0; i < images_.size(); ++i)
-    if (images_[i] && images_[i]->tag() == tag) return i;
-  return -1;
-}
+int CCheckboxGroup::indexOf(const QString& tag) const { return indexOfTag(images_, tag); }
 
 void CCheckboxGroup::showState(int i) {
   SkinImage* img = images_.value(i);

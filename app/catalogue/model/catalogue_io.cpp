@@ -1,6 +1,5 @@
 #include "catalogue/model/catalogue_io.h"
 
-#include <QSaveFile>
 #include <cstring>
 
 #include "shell/gbk_text.h"
