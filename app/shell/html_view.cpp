@@ -158,6 +158,7 @@ void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& r
 }
 
 AppPage::AppPage(QWebChannel* channel, QObject* parent) : QWebEnginePage(parent) {
+  AppSchemeHandler::instance();
   setWebChannel(channel, kProgramWorld);
 }
 
@@ -170,7 +171,6 @@ void HtmlEventSink::event(const QString& type, const QString& id, const QString&
 }
 
 HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent) {
-  AppSchemeHandler::instance();
   channel_ = new QWebChannel(this);
   sink_ = new HtmlEventSink(this);
   channel_->registerObject(QStringLiteral("sink"), sink_);
