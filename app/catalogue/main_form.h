@@ -44,6 +44,10 @@ class MainForm : public QWidget {
   Q_INVOKABLE void lkbAccount_Click() {}
   Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
   Q_INVOKABLE void ChangeUser();
+  // The learner-management dialog and what it leads to (main_form_learners.cpp).
+  Q_INVOKABLE void lkbManageUser_click();
+  Q_INVOKABLE void RecordBackup();
+  Q_INVOKABLE void RecordRestore();
   // The window procedure's command messages: calls the operation of the id; 0 for other ids.
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
