@@ -42,7 +42,8 @@ void TempInstall::writeStartPages() const {
   writeText(QStringLiteral("null.htm"), blank.toUtf8());
   const QString page = QStringLiteral(
       "<h1>测试用开始页</h1><p>用户：<span id=\"lbUserName\"></span></p><p>文件夹：<span id=\"lbDataDir\"></span></p>"
-      "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbOther\" href=\"#\">其他</a>");
+      "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbManageUser\" href=\"#\">用户管理</a> "
+      "<a id=\"lkbOther\" href=\"#\">其他</a>");
   QString file = dir_.filePath(mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                                            : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
   ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(page)->constData()), 1);
