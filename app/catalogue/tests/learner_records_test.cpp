@@ -24,20 +24,7 @@ namespace {
 
 using test::MessageLog;
 using test::TempInstall;
-
-// Acts on the next modal dialog of type T once it shows, as the learner would.
-template <class T>
-void whenShown(std::function<void(T*)> act) {
-  auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      timer->deleteLater();
-      timer->stop();
-      act(dialog);
-    }
-  });
-  timer->start(20);
-}
+using test::whenDialog;
 
 void click(QWidget* w) {
   ASSERT_NE(w, nullptr);
@@ -46,7 +33,7 @@ void click(QWidget* w) {
 
 // Picks an option of the learner-management dialog by its caption and presses OK.
 void choose(const QString& tag) {
-  whenShown<ManageUserForm>([tag](ManageUserForm* form) {
+  whenDialog<ManageUserForm>([tag](ManageUserForm* form) {
     click(form->options().GetLabel(tag));
     click(form->findChild<QWidget*>(QStringLiteral("btOk")));
   });
@@ -54,7 +41,7 @@ void choose(const QString& tag) {
 
 // Picks a folder in the folder chooser and presses OK.
 void pickFolder(const QString& folder) {
-  whenShown<BackupForm>([folder](BackupForm* chooser) {
+  whenDialog<BackupForm>([folder](BackupForm* chooser) {
     chooser->selectFolder(folder);
     click(chooser->findChild<QWidget*>(QStringLiteral("btOk")));
   });
@@ -65,16 +52,9 @@ class LearnerRecords : public ::testing::TestWithParam<int> {
   void SetUp() override {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "needs a display (xvfb-run)";
     test::clearSettings();
-    install_.writeIndexFile(GetParam() == 6 ? QStringLiteral("Quenmoor 词汇") : QStringLiteral("Halvery 语法"),
-                            QStringLiteral("RecordsTest"));
-    install_.writeStartPages();
-    install_.writeLibrary(2);
+    install_.writeProduct(QStringLiteral("RecordsTest"));
     QDir().mkpath(install_.path(QStringLiteral("usb")));
-    hooks_.installDir = install_.dir();
-    hooks_.engineVersion = QStringLiteral("6.4.2");
-    hooks_.lockDir = install_.path(QStringLiteral("run"));
-    hooks_.readPage = [](const QString&, int) { return std::optional<QByteArray>(); };
-    hooks_.loginDialog = [] { return QStringLiteral("anna"); };
+    hooks_ = test::startupHooks(install_);
     hooks_.showMainWindow = [](ProgramState& s) { showMainWindow(s.ProductMode); };
   }
 
@@ -164,7 +144,7 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
 
   // Cancel changes nothing; the link stays armed for the next press.
   bool cancelled = false;
-  whenShown<ManageUserForm>([&](ManageUserForm* dialog) {
+  whenDialog<ManageUserForm>([&](ManageUserForm* dialog) {
     click(dialog->findChild<QWidget*>(QStringLiteral("btCancel")));
     cancelled = true;
   });
@@ -172,7 +152,7 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return cancelled; }, 10000));
 
   choose(QStringLiteral("ChangeUser"));
-  whenShown<UserRegisterForm>([](UserRegisterForm* login) {
+  whenDialog<UserRegisterForm>([](UserRegisterForm* login) {
     login->findChild<QComboBox*>(QStringLiteral("cbNameList"))->setEditText(QStringLiteral("ben"));
     click(login->findChild<QWidget*>(QStringLiteral("btOk")));
   });

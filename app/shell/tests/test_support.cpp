@@ -54,6 +54,22 @@ void TempInstall::writeLibrary(int records) const {
   writeText(programState().LibraryFiles.value(0).dataFile, QByteArray(records * 1532, '\0'));
 }
 
+void TempInstall::writeProduct(const QString& app) const {
+  writeIndexFile(mode_ == 6 ? QStringLiteral("Quenmoor 词汇") : QStringLiteral("Halvery 语法"), app);
+  writeStartPages();
+  writeLibrary(2);
+}
+
+StartupHooks startupHooks(const TempInstall& install) {
+  StartupHooks hooks;
+  hooks.installDir = install.dir();
+  hooks.engineVersion = QStringLiteral("6.4.2");
+  hooks.lockDir = install.path(QStringLiteral("run"));
+  hooks.readPage = [](const QString&, int) { return std::optional<QByteArray>(); };
+  hooks.loginDialog = [] { return QStringLiteral("anna"); };
+  return hooks;
+}
+
 MessageLog::MessageLog(bool answer) {
   previous_ = setMessageSink([this, answer](const QString& text, MessageKind) {
     texts << text;
