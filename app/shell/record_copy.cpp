@@ -152,7 +152,7 @@ std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
     ::close(in);
     return ec;
   }
-  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 07777) | S_IWUSR);
+  int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (st.st_mode & 0777) | S_IWUSR);
   if (out < 0) {
     std::error_code ec = lastError();
     ::close(in);

@@ -132,6 +132,8 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
     ManageUserForm dialog(form);
     EXPECT_EQ(dialog.windowTitle(), programState().WindowTitle + QStringLiteral("-Dialog"));
     EXPECT_EQ(dialog.options().GetSelectedTag(), QStringLiteral("Backup"));
+    EXPECT_EQ(dialog.options().GetButton(QStringLiteral("Backup"))->accessibleName(), QStringLiteral("学习记录备份（已选）"));
+    EXPECT_EQ(dialog.options().GetButton(QStringLiteral("Restore"))->accessibleName(), QStringLiteral("学习记录恢复"));
     for (const QString& tag : {QStringLiteral("ChangeUser"), QStringLiteral("Backup"), QStringLiteral("Restore")})
       EXPECT_TRUE(dialog.options().GetButton(tag)->isVisibleTo(&dialog)) << tag.toStdString();
     for (const QString& tag : {QStringLiteral("ViewLog"), QStringLiteral("DeleteLog")})
