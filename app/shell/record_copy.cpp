@@ -35,11 +35,13 @@ fs::path resolved(const fs::path& p) {
   return ec ? p.lexically_normal() : r;
 }
 
-std::error_code syncFolder(const fs::path& dir) {
+// Flushes a folder's entry list, or with wholeDisk everything written to its file system: one
+// flush for a whole copy instead of one per file.
+std::error_code syncFolder(const fs::path& dir, bool wholeDisk = false) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return lastError();
   std::error_code ec;
-  if (::fsync(fd) != 0) ec = lastError();
+  if ((wholeDisk ? ::syncfs(fd) : ::fsync(fd)) != 0) ec = lastError();
   ::close(fd);
   return ec;
 }
@@ -66,7 +68,6 @@ std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::pat
       if (exists && !fs::is_directory(there)) continue;  // only when keeping: the other side wins
       if (!exists && !fs::create_directory(dst, src, ec) && ec) return ec;
       if ((ec = copyTree(src, dst, rel / src.filename(), keepExisting, links, copyFile, skipped))) return ec;
-      if ((ec = syncFolder(dst))) return ec;
     } else if (exists && keepExisting) {
       continue;
     } else if (fs::is_symlink(status)) {
@@ -127,7 +128,7 @@ RecordCopyResult copyInto(const fs::path& target, const std::string& purpose, co
   fs::path temp;
   std::error_code ec = makeTempFolder(target, purpose, like, &temp);
   if (!ec) ec = fill(temp, &result.skippedLinks);
-  if (!ec) ec = syncFolder(temp);
+  if (!ec) ec = syncFolder(temp, true);  // the copy is on the disk before it takes the old one's place
   if (!ec) ec = replaceWith(temp, target);
   if (ec) {
     std::error_code ignored;
@@ -142,7 +143,7 @@ RecordCopyResult copyInto(const fs::path& target, const std::string& purpose, co
 
 }  // namespace
 
-std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
+std::error_code copyRegularFile(const fs::path& from, const fs::path& to) {
   // Not blocking: a pipe in place of a file fails here instead of waiting for a writer.
   int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return lastError();
@@ -175,7 +176,6 @@ std::error_code copyFileDurably(const fs::path& from, const fs::path& to) {
   }
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
   if (!ec && ::futimens(out, times) != 0) ec = lastError();
-  if (!ec && ::fsync(out) != 0) ec = lastError();
   if (::close(out) != 0 && !ec) ec = lastError();
   ::close(in);
   if (ec) ::unlink(to.c_str());

@@ -15,9 +15,10 @@ namespace pellacor {
 // Copies one regular file to a new file; tests replace it to make a copy fail midway.
 using CopyFileFn = std::function<std::error_code(const std::filesystem::path& from, const std::filesystem::path& to)>;
 
-// Copies a regular file to `to` (which must not exist) and flushes it to the disk, keeping its
-// permissions and modification time. Anything that is not a regular file fails.
-std::error_code copyFileDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+// Copies a regular file to `to` (which must not exist), keeping its permissions and
+// modification time. Anything that is not a regular file fails. The whole copy is flushed to
+// the disk once, before it is put in place.
+std::error_code copyRegularFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 struct RecordCopyResult {
   enum Kind {
@@ -36,12 +37,12 @@ inline const QString kCopyFailedMessage = QStringLiteral("拷贝失败,也许是
 // backup there is replaced whole. A target that is, holds or lies inside the learner folder is
 // refused.
 RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& chosenFolder, const QString& learnerName,
-                                     const CopyFileFn& copyFile = copyFileDurably);
+                                     const CopyFileFn& copyFile = copyRegularFile);
 
 // Restore: the files of chosenFolder/<learnerName>.ile replace those of learnerDir; files the
 // backup lacks stay. Refused when there is no such folder or it overlaps the learner folder.
 RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName, const QString& learnerDir,
-                                      const CopyFileFn& copyFile = copyFileDurably);
+                                      const CopyFileFn& copyFile = copyRegularFile);
 
 // The note for the learner about links left out; "" when there were none.
 QString skippedLinksNote(const QStringList& links);

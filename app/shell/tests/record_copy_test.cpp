@@ -58,7 +58,7 @@ class RecordCopyTest : public ::testing::Test {
   static CopyFileFn failingAt(int n, int* calls) {
     return [n, calls](const fs::path& from, const fs::path& to) {
       if (++*calls == n) return std::make_error_code(std::errc::io_error);
-      return copyFileDurably(from, to);
+      return copyRegularFile(from, to);
     };
   }
 
