@@ -128,6 +128,9 @@ TEST_P(LearnerRecords, BackUpChangeRestoreAndStartAgain) {
 TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
+  // Both products show the link (the other "lkb" links stay hidden in Quenmoor).
+  EXPECT_EQ(form->contentView()->runScriptAndWait(QStringLiteral("document.getElementById('lkbManageUser').style.visibility")).toString(),
+            QString());
   {
     ManageUserForm dialog(form);
     EXPECT_EQ(dialog.windowTitle(), programState().WindowTitle + QStringLiteral("-Dialog"));
