@@ -100,7 +100,7 @@ class LearnerRecords : public ::testing::TestWithParam<int> {
   std::unique_ptr<Startup> startup_;
 };
 
-TEST_P(LearnerRecords, BackUpChangeRestoreAndStartAgain) {
+TEST_P(LearnerRecords, BackUpTwiceChangeRestoreAndStartAgain) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
   const QString usb = install_.path(QStringLiteral("usb"));
@@ -112,6 +112,14 @@ TEST_P(LearnerRecords, BackUpChangeRestoreAndStartAgain) {
   EXPECT_EQ(log.texts.last(), QStringLiteral("学习记录已经备份到 %1/anna.ile。").arg(usb));
   EXPECT_EQ(readFile(usb + QStringLiteral("/anna.ile/") + QFileInfo(progressFile()).fileName()), QByteArray("backed-up answers"));
 
+  // A second backup to the same place takes the first one's place.
+  writeFile(progressFile(), "answers of the second backup");
+  pickFolder(usb);
+  manage(form, QStringLiteral("Backup"), log);
+  EXPECT_EQ(readFile(usb + QStringLiteral("/anna.ile/") + QFileInfo(progressFile()).fileName()),
+            QByteArray("answers of the second backup"));
+  EXPECT_EQ(QDir(usb).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("anna.ile")});
+
   writeFile(progressFile(), "answers given later");
   QPointer<MainForm> alive(form);
   pickFolder(usb);
@@ -121,7 +129,7 @@ TEST_P(LearnerRecords, BackUpChangeRestoreAndStartAgain) {
 
   form = start();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(readFile(progressFile()), QByteArray("backed-up answers"));
+  EXPECT_EQ(readFile(progressFile()), QByteArray("answers of the second backup"));
   form->close();
 }
 
