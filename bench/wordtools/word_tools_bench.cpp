@@ -145,6 +145,31 @@ void BM_SearchToQuestionList(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchToQuestionList)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
+// The parts of the above: the term list with its variant look-ups, and the engine's search.
+void BM_SearchTermList(benchmark::State& state) {
+  Install& in = install();
+  QString text;
+  for (int t = 0; t < 200; ++t) text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
+  for (auto _ : state) {
+    const QByteArray list = buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
+    benchmark::DoNotOptimize(list.data());
+  }
+}
+BENCHMARK(BM_SearchTermList)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+void BM_SearchEngineOnly(benchmark::State& state) {
+  Install& in = install();
+  QString text;
+  for (int t = 0; t < 200; ++t) text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
+  const QByteArray list = buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
+  const QString abs = QDir(programState().InstallDir).filePath(programState().LibraryFiles.front().dataFile);
+  for (auto _ : state) {
+    const SearchResult r = searchLibrary(abs, list, 1 | 2, QString(), nullptr);
+    benchmark::DoNotOptimize(r.questions.size());
+  }
+}
+BENCHMARK(BM_SearchEngineOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
 void BM_WordListShown(benchmark::State& state) {
   Install& in = install();
   WordFreqForm form;
