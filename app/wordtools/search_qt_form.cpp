@@ -99,8 +99,8 @@ SearchQtForm::SearchQtForm(QWidget* parent, bool fromCommandLine)
   prSearch->setGeometry(130, y + 42, 410, 18);
   lbSearch->hide();
   prSearch->hide();
-  addButton(QStringLiteral("btOk"), QStringLiteral("查  找"), QRect(120, 510, 100, 32));
-  addButton(QStringLiteral("btCancel"), QStringLiteral("关  闭"), QRect(230, 510, 100, 32));
+  addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(120, 510, 100, 32));
+  addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(230, 510, 100, 32));
   addButton(QStringLiteral("btHelp"), QStringLiteral("帮  助"), QRect(340, 510, 100, 32));
   finishSetup();
 
