@@ -33,8 +33,8 @@ TEST(SearchRules, TermsFlagsAndCaptions) {
 }
 
 TEST(SearchRules, InitialBook) {
-  const QVector<SearchBook> books{{QStringLiteral("十年高考真题及扩展(6题)"), QStringLiteral("qtlib/十年高考真题及扩展.dat")},
-                                  {QStringLiteral("中考真题及扩展(6题)"), QStringLiteral("qtlib/中考真题及扩展.dat")},
+  const QVector<SearchBook> books{{QStringLiteral("题库一"), QStringLiteral("qtlib/十年高考真题及扩展.dat")},
+                                  {QStringLiteral("题库二"), QStringLiteral("qtlib/中考真题及扩展.dat")},
                                   {QStringLiteral("mine"), QStringLiteral("/x/learner.ile/userbook_choice/mine.imp")}};
   EXPECT_EQ(initialBook(books, QStringLiteral("qtlib/中考真题及扩展.dat"), false, QStringLiteral("mine")), 1);
   EXPECT_EQ(initialBook(books, QStringLiteral("/x/learner.ile/userbook_choice/mine.imp"), false, {}), 2);
