@@ -234,13 +234,25 @@ TEST_F(SearchWindowTest, OnlyCommentsAndOnlyTheAnswer) {
   form->close();
 }
 
-TEST_F(SearchWindowTest, ClickingACheckBoxLabelTogglesIt) {
+TEST_F(SearchWindowTest, TypingAndClickingLikeALearner) {
+  answer({});
   SearchQtForm* dlg = openDialog();
   auto* label = dlg->findChild<QLabel*>("lbCheckbox-ckSearchComment");
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->accessibleName(), QStringLiteral("找解析包含这些词的题"));
   QTest::mouseClick(label, Qt::LeftButton);
   EXPECT_TRUE(dlg->checked("ckSearchComment"));
+  QTest::keyClicks(dlg->teSearch, QStringLiteral("went"));
+  SkinImage* ok = nullptr;
+  for (SkinImage* b : dlg->findChildren<SkinImage*>())
+    if (b->tag() == QLatin1String("btOk")) ok = b;
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->accessibleDescription(), QStringLiteral("btOk"));
+  QTest::mouseClick(ok, Qt::LeftButton);
+  ASSERT_TRUE(test::waitFor([&] { return dlg->practiceWindow() != nullptr; }, 2000));
+  EXPECT_EQ(pageQuestions(dlg->practiceWindow()), (std::vector<int32_t>{5}));  // "went is past" and the choice
+  dlg->practiceWindow()->close();
+  ASSERT_TRUE(test::waitFor([&] { return dlg->isVisible(); }, 2000));
   dlg->btCancel_click();
   QTest::qWait(20);
   EXPECT_TRUE(main_.isVisible());
