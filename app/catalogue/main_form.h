@@ -61,6 +61,10 @@ class MainForm : public QWidget {
   Q_INVOKABLE void QtFormUnloaded();
   Q_INVOKABLE void IfShowDoneQts(bool bShow) { showDoneQts_ = bShow; }
   Q_INVOKABLE void ShowChoiceQtForm(bool bFlag);
+  Q_INVOKABLE void ShowSwitch(bool bFlag) { showSwitchLinks(bFlag); }
+
+  // Word tools (app/wordtools/main_form_wordtools.cpp).
+  Q_INVOKABLE void btSearchInQt_click();
 
  signals:
   void startPageLoaded();
