@@ -44,6 +44,8 @@ class MainForm : public QWidget {
   Q_INVOKABLE void lkbAccount_Click() {}
   Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
   Q_INVOKABLE void ChangeUser();
+  // "添加题目": the import dialog, modal over this window (catalogue/import/).
+  Q_INVOKABLE void btImportQt_Click();
   // The window procedure's command messages: calls the operation of the id; 0 for other ids.
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }

@@ -142,12 +142,21 @@ void CatalogueView::nodeClickMode5(int node) {
   if (chapter) countStatisticGraph();
 }
 
+void CatalogueView::showNoLibrary() {
+  if (curQtLibFile_ != nullptr) curQtLibFile_->clear();
+  if (piQtLibStatus_ != nullptr) piQtLibStatus_->hide();
+  setChapter(kUnselectedChapter);
+}
+
+void CatalogueView::afterDeletion() {
+  if (catalogue().tree.isValid(selectedNode())) nodeClick();
+  else if (mode_ == 6) showNoLibrary();  // the selected library is gone with its node
+}
+
 void CatalogueView::nodeClickMode6(int node) {
   const TreeNode& n = catalogue().tree.node(node);
   if (!n.key.contains(u'|')) {
-    if (curQtLibFile_ != nullptr) curQtLibFile_->clear();
-    if (piQtLibStatus_ != nullptr) piQtLibStatus_->hide();
-    setChapter(kUnselectedChapter);
+    showNoLibrary();
     return;
   }
   QString file = vocabulary_.libraryFileOf(node);
@@ -202,7 +211,7 @@ void CatalogueView::deleteBook(const QString& digestFile, const QString& qtLibFi
     deleteBookAndNodes(catalogue(), programState().LearnerDir, digestFile, library);
   }
   syncTree(key);
-  nodeClick();
+  afterDeletion();
 }
 
 void CatalogueView::deleteSelectedBook() {
@@ -232,7 +241,7 @@ void CatalogueView::deleteSelectedBook() {
     vocabulary_.deleteBook(userBook ? file : QString(), userBook ? QString() : vocabulary_.libraryFileOf(node));
     syncTree({});
   }
-  if (tree_ && tree_->currentItem()) nodeClick();
+  afterDeletion();
 }
 
 bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target) {
