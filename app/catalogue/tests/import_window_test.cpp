@@ -35,6 +35,8 @@
 namespace pellacor {
 namespace {
 
+using test::whenDialog;
+
 constexpr qint64 kRecordSize = 1532;
 
 const QByteArray kGood =
@@ -70,26 +72,8 @@ class ImportWindowTest : public ::testing::Test {
   }
 
   TolvexMainForm* start() {
-    QDir dist(QStringLiteral(PELLACOR_TEST_LIBDIR));
-    dist.cdUp();
-    ProgramState& s = programState();
-    setProductTables(s, 6);
-    s.InstallDir = dist.filePath(QStringLiteral("quenmoor"));
-    s.SkinDir = s.InstallDir + QStringLiteral("/grammarinterface");
-    s.SettingsAppName = QStringLiteral("ImportWindowTest");
-    s.StartPageBase = QStringLiteral("file:///") + s.InstallDir + QStringLiteral("/localwebpage/");
-    s.LearnerName = QStringLiteral("tester");
-    s.DataDir = learner_.path();
-    s.LearnerDir = learner_.path() + QStringLiteral("/tester.ile");
-    s.LaunchOrigin = kFromMainWindow;
-    QDir().mkpath(s.LearnerDir + QStringLiteral("/userbook_choice"));
-    setLibraryDir(s.InstallDir);
-    QDir::setCurrent(s.InstallDir);
-    VC_CALL(Corvalis, -1, vcSetProductMode, 6);
-    auto* form = qobject_cast<TolvexMainForm*>(showMainWindow(6));
-    EXPECT_TRUE(waitFor([&] { return form->startPageShown(); }, 30000));
-    emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("lkbStartGrm"), {}, {});
-    EXPECT_TRUE(form->mainViewEntered());
+    auto* form = qobject_cast<TolvexMainForm*>(test::showInstalledProduct(6, learner_.path(), QStringLiteral("ImportWindowTest")));
+    test::enterMainView(form);
     tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
     return form;
   }
@@ -137,20 +121,6 @@ class ImportWindowTest : public ::testing::Test {
     QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(item).center());
   }
   QString label(TolvexMainForm* form, const char* name) const { return form->findChild<QLabel*>(QLatin1String(name))->text(); }
-
-  // Answers the next modal dialog of a type with `act` once it is up.
-  template <typename Dialog>
-  void whenDialog(std::function<void(Dialog*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-      if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-        timer->stop();
-        timer->deleteLater();
-        act(d);
-      }
-    });
-    timer->start(50);
-  }
 
   ChoiceQtForm* practise(TolvexMainForm* form, const QString& bookName) {
     click(findItem(bookName + u'('));
@@ -289,6 +259,9 @@ TEST_F(ImportWindowTest, ImportPractiseAndDeleteTheWholeCycle) {
   QTreeWidgetItem* node = findItem(QStringLiteral("good(3题)"));
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->parent()->text(0), QStringLiteral("您自建的题库"));
+  EXPECT_TRUE(node->parent()->isExpanded());
+  EXPECT_FALSE(d->prImport->isVisible());  // the progress shows only while the work runs
+  EXPECT_TRUE(d->teFileName->isEnabled());
   EXPECT_TRUE(readAll(book("good")).contains(toGbk(QStringLiteral("[good]He ____ a student.")).value()));
 
   // The same file again, repeats skipped: nothing stored, the report offered and shown.

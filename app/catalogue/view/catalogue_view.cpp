@@ -174,7 +174,10 @@ void CatalogueView::nodeClickMode6(int node) {
 void CatalogueView::addNewBook(const QString& type, const QString& bookFile, int newQtNum) {
   QString selected = tree_ && tree_->currentItem() ? tree_->currentItem()->data(0, kItemKeyRole).toString() : QString();
   int node = mode_ == 5 ? guide_->addBook(type, bookFile) : vocabulary_.addBook(type, bookFile, newQtNum);
-  if (node >= 0) syncTree(selected);
+  if (node < 0) return;
+  syncTree(selected);
+  // The learner sees the new book where it went, its folder opened.
+  if (QTreeWidgetItem* added = itemOfKey(tree_, catalogue().tree.node(node).key)) tree_->scrollToItem(added);
 }
 
 void CatalogueView::refreshUserbookInfo(const QString& bookType, const QString& bookFile) {

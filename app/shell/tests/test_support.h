@@ -2,11 +2,18 @@
 // files start-up reads, and a message sink that records what the learner would have been told.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "shell/messages.h"
+
+namespace pellacor {
+class MainForm;
+}
 
 namespace pellacor::test {
 
@@ -42,5 +49,25 @@ class MessageLog {
 
 // Clears the settings folder the tests use (never the user's own: see the test environment).
 void clearSettings();
+
+// Answers the next modal dialog of a type with `act` once it is up.
+template <typename Dialog>
+void whenDialog(std::function<void(Dialog*)> act) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(d);
+    }
+  });
+  timer->start(50);
+}
+
+// The product of a mode on its installed data (the build's product folder), for the learner
+// "tester" in learnerRoot, its settings under settingsApp: shown with its start page.
+MainForm* showInstalledProduct(int mode, const QString& learnerRoot, const QString& settingsApp);
+// "开始学习" on the start page.
+void enterMainView(MainForm* form);
 
 }  // namespace pellacor::test
