@@ -412,5 +412,48 @@ TEST_F(ImportWindowTest, ImportPractiseAndDeleteTheWholeCycle) {
   form->close();
 }
 
+TEST_F(ImportWindowTest, ALongImportShowsProgressAndKeepsTheWindowResponsive) {
+  TolvexMainForm* form = start();
+  ImportQtForm* d = openImportDialog(form);
+  ASSERT_NE(d, nullptr);
+  QString text;
+  for (int i = 1; i <= 10000; ++i)
+    text += QStringLiteral("%1. Question %1 asks what he ___ yesterday.\nA. went B. goes C. %1 D. going\n#A\n过去时。\n").arg(i);
+  browse(d, sourceFile(QStringLiteral("long.txt"), text.toUtf8()));
+  d->rbAnswerTogther->setChecked(true);
+
+  // While the work runs the window keeps handling events: it shows its progress, refuses a
+  // second start and refuses to close.
+  int ticks = 0;
+  bool progressShown = false, controlsLocked = false, stayedOpen = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (!d->busy()) return;
+    ++ticks;
+    progressShown = progressShown || d->prImport->isVisible();
+    controlsLocked = controlsLocked || !d->teFileName->isEnabled();
+    d->close();
+    stayedOpen = d->isVisible();
+    EXPECT_EQ(d->ImportQt(false), 0);  // a second start does nothing
+  });
+  probe.start(1);
+  {
+    test::MessageLog log;
+    pressOk(d);
+    EXPECT_EQ(log.texts.value(0), QStringLiteral("成功导入10000道题目。"));
+    EXPECT_EQ(log.texts.size(), 1);
+  }
+  probe.stop();
+  EXPECT_GT(ticks, 0);
+  EXPECT_TRUE(progressShown);
+  EXPECT_TRUE(controlsLocked);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(d->prImport->isVisible());
+  EXPECT_EQ(QFileInfo(book("long")).size(), 10000 * kRecordSize);
+  EXPECT_EQ(nodeText(QStringLiteral("long")), QStringLiteral("long(10000题)"));
+  d->btReturn_Click();
+  form->close();
+}
+
 }  // namespace
 }  // namespace pellacor
