@@ -113,7 +113,7 @@ void ImportQtForm::btBrowse_Click() {
   const QString answer = fileChooser()
                              ? fileChooser()(this)
                              : QFileDialog::getOpenFileName(this, QStringLiteral("选择要导入的题目文件"), QString(),
-                                                            QStringLiteral("*.txt"));
+                                                            QStringLiteral("题目文件 (*.txt *.TXT)"));
   QDir::setCurrent(cwd);
   if (!import::isFileChosen(answer)) return;
   const QString base = import::baseNameOf(answer);

@@ -125,6 +125,14 @@ GbkText toGbkText(const QByteArray& bytes) {
   return out;
 }
 
+QString readableText(const QByteArray& bytes) {
+  QString text = detectEncoding(bytes) == Encoding::Utf8
+                     ? *decodeUtf8(bytes.startsWith(kUtf8Bom) ? bytes.mid(3) : bytes)
+                     : fromGbk(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
 ImportCount splitImportResult(int result) {
   if (result < 0) return {};
   return {result % 65536, result / 65536};

@@ -57,6 +57,10 @@ struct GbkText {
 };
 GbkText toGbkText(const QByteArray& bytes);
 
+// The text of a file for the learner to read: UTF-8 where it is UTF-8, otherwise GBK (the
+// program's own files), with CR LF line ends as plain line feeds.
+QString readableText(const QByteArray& bytes);
+
 // The import's result: duplicates × 65536 + stored.
 struct ImportCount {
   int stored = 0;

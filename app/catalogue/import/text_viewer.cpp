@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/import/import_rules.h"
-#include "shell/gbk_text.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
 
@@ -42,13 +42,19 @@ bool openTextFile(const QString& path, QWidget* parent) {
     showMessage(QStringLiteral("找不到文件：") + path, MessageKind::Warning, parent);
     return false;
   }
-  // PELLACOR_NO_VIEWER: the desktop's viewer is not asked (tests, desktops without one).
-  if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER") && QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-    return true;
   const QByteArray bytes = file.readAll();
-  const bool utf8 = import::detectEncoding(bytes) == import::Encoding::Utf8;
-  QString text = utf8 ? QString::fromUtf8(bytes) : fromGbk(bytes);
-  text.remove(u'\r');
+  const QString text = import::readableText(bytes);
+  // PELLACOR_NO_VIEWER: the desktop's viewer is not asked (tests, desktops without one).
+  if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) {
+    // Desktop viewers read UTF-8; the program's own files are GBK, so they get a UTF-8 copy.
+    QString shown = path;
+    if (import::detectEncoding(bytes) == import::Encoding::Gbk) {
+      QSaveFile copy(programState().InstallDir + QStringLiteral("/alltmpfile/utf8-") + QFileInfo(path).fileName());
+      const QByteArray utf8 = text.toUtf8();
+      if (copy.open(QIODevice::WriteOnly) && copy.write(utf8) == utf8.size() && copy.commit()) shown = copy.fileName();
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(shown))) return true;
+  }
   auto* viewer = new TextViewerForm(path, text, parent);
   viewer->setWindowModality(Qt::ApplicationModal);
   viewer->show();

@@ -65,6 +65,8 @@ TEST(ImportRulesTest, EncodingsAreToldApartAndUtf8BecomesGbk) {
   EXPECT_EQ(toGbkText(gbk).bytes, gbk);  // GBK stays byte for byte
   EXPECT_EQ(toGbkText(utf8).bytes, gbk);
   EXPECT_EQ(toGbkText("\xEF\xBB\xBF" + utf8).bytes, gbk);
+  EXPECT_EQ(readableText(gbk), QStringLiteral("1. 他 ____ 学生。\n"));
+  EXPECT_EQ(readableText("\xEF\xBB\xBF" + utf8), QStringLiteral("1. 他 ____ 学生。\n"));
   GbkText unknown = toGbkText(QByteArray("\xFF\xFF\xFF abc"));
   EXPECT_EQ(unknown.problem, kUnknownEncoding);
   EXPECT_FALSE(unknown.formatProblem);
