@@ -6,10 +6,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "shell/messages.h"
+#include "shell/startup.h"
 
 namespace pellacor {
 class MainForm;
@@ -30,6 +31,8 @@ class TempInstall {
   void writeStartPages() const;
   // A question library of n blank records at the mode's first library path.
   void writeLibrary(int records) const;
+  // What a product needs to start: index file (settings under `app`), start pages, a library.
+  void writeProduct(const QString& app) const;
 
  private:
   int mode_;
@@ -47,13 +50,14 @@ class MessageLog {
   MessageSink previous_;
 };
 
-// Clears the settings folder the tests use (never the user's own: see the test environment).
-void clearSettings();
+// Start-up hooks for a product in `install`: no web server, the learner "anna" logs in. The
+// caller sets showMainWindow.
+StartupHooks startupHooks(const TempInstall& install);
 
-// Answers the next modal dialog of a type with `act` once it is up.
+// Acts on the next modal dialog of type Dialog once it is up, as a learner would.
 template <typename Dialog>
 void whenDialog(std::function<void(Dialog*)> act) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(qApp);
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
     if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
       timer->stop();
@@ -61,8 +65,11 @@ void whenDialog(std::function<void(Dialog*)> act) {
       act(d);
     }
   });
-  timer->start(50);
+  timer->start(20);
 }
+
+// Clears the settings folder the tests use (never the user's own: see the test environment).
+void clearSettings();
 
 // The product of a mode on its installed data (the build's product folder), for the learner
 // "tester" in learnerRoot, its settings under settingsApp: shown with its start page.
