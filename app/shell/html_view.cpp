@@ -59,8 +59,11 @@ QByteArray bridgeScript() {
     QByteArray out;
     QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (channel.open(QIODevice::ReadOnly)) out += channel.readAll() + "\n";
-    QFile ours(QStringLiteral(":/pellacor/bridge.js"));
-    if (ours.open(QIODevice::ReadOnly)) out += ours.readAll();
+    // Our own page scripts: the bridge, and the grammar guide's marks and find.
+    for (const QString& name : {QStringLiteral(":/pellacor/bridge.js"), QStringLiteral(":/pellacor/grammar_page.js")}) {
+      QFile ours(name);
+      if (ours.open(QIODevice::ReadOnly)) out += ours.readAll() + "\n";
+    }
     return out;
   }();
   return script;

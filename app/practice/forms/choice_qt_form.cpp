@@ -20,6 +20,7 @@
 
 #include "books.h"
 #include "forms/practice_dialogs.h"
+#include "grammar/view/word_lookup.h"
 #include "page_events.h"
 #include "selection.h"
 #include "shell/gbk_text.h"
@@ -883,10 +884,7 @@ void ChoiceQtForm::lbDict_click() {
                 MessageKind::Information, this);
     return;
   }
-  // The dictionary program starts with an argument list, never through a shell.
-  if (!QProcess::startDetached(joinPath(programState().InstallDir, QStringLiteral("revarov.exe")),
-                               {QStringLiteral("Search"), text}))
-    showNotAvailable(QStringLiteral("词典"), this);
+  lookUpInSibling(Sibling::Dictionary, text, this);
 }
 
 void ChoiceQtForm::lbToGrammar_Click() {
