@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "catalogue/model/catalogue_io.h"
 
@@ -37,6 +40,12 @@ bool isSpace(QChar c) {
   char16_t u = c.unicode();
   return u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\f' || u == 0xA0;
 }
+// Lower case unit by unit (the page script does the same).
+QChar lower(QChar c) {
+  char16_t u = c.unicode();
+  if (u < 128) return QChar(u >= 'A' && u <= 'Z' ? u + 32 : u);
+  return QChar(QChar::toLower(u));
+}
 bool isAsciiAlpha(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 bool isAsciiAlnum(QChar c) { return isAsciiAlpha(c) || (c >= u'0' && c <= u'9'); }
 int hexDigit(QChar c) {
@@ -46,45 +55,103 @@ int hexDigit(QChar c) {
   return -1;
 }
 
+// Tag names are compared lowercased, as the parser does; names longer than any listed are none of them.
+using TagName = std::array<char, 12>;
+
+TagName tagKey(QStringView name) {
+  TagName key{};
+  if (name.size() >= qsizetype(key.size())) return key;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    char16_t u = name[i].unicode();
+    if (u >= 'A' && u <= 'Z') u = u - 'A' + 'a';
+    key[size_t(i)] = u < 128 ? char(u) : '?';
+  }
+  return key;
+}
+
+// A sorted table of tag names, looked up without allocating.
+class TagSet {
+ public:
+  TagSet(std::initializer_list<const char*> names) {
+    for (const char* n : names) {
+      TagName key{};
+      std::strncpy(key.data(), n, key.size() - 1);
+      keys_.push_back(key);
+    }
+    std::sort(keys_.begin(), keys_.end());
+  }
+  bool contains(const TagName& key) const { return std::binary_search(keys_.begin(), keys_.end(), key); }
+
+ private:
+  std::vector<TagName> keys_;
+};
+
 // Elements whose content is no visible text of the page (the page script skips the same).
-bool isRawText(const QString& tag) {
-  static const QStringList names{"script", "style", "title", "textarea", "xmp", "iframe", "noembed", "noframes",
-                                 "noscript", "template"};
+bool isRawText(const TagName& tag) {
+  static const TagSet names{"iframe", "noembed", "noframes", "noscript", "script",
+                            "style",  "template", "textarea", "title",   "xmp"};
   return names.contains(tag);
 }
 
 // Elements that begin and end a block: their edges count as white space.
-bool isBlock(const QString& tag) {
-  static const QStringList names{"address", "article", "aside", "blockquote", "br", "caption", "center", "dd",
-                                 "details", "dialog", "dir", "div", "dl", "dt", "fieldset", "figcaption", "figure",
-                                 "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li",
-                                 "main", "menu", "nav", "ol", "p", "pre", "section", "summary", "table", "tbody",
-                                 "td", "tfoot", "th", "thead", "tr", "ul"};
+bool isBlock(const TagName& tag) {
+  static const TagSet names{
+      "address", "article", "aside", "blockquote", "br",     "caption", "center", "dd",      "details", "dialog", "dir",
+      "div",     "dl",      "dt",    "fieldset",   "figcaption", "figure", "footer", "form", "h1",      "h2",     "h3",
+      "h4",      "h5",      "h6",    "header",     "hr",     "li",      "main",   "menu",    "nav",     "ol",     "p",
+      "pre",     "section", "summary", "table",    "tbody",  "td",      "tfoot",  "th",      "thead",   "tr",     "ul"};
   return names.contains(tag);
 }
 
-// Appends with white space collapsed: every run becomes one blank.
-void put(QString& out, QChar c) {
-  if (isSpace(c)) {
-    if (out.isEmpty() || out.back() != u' ') out += u' ';
-  } else {
-    out += c;
+// Writes the text with white space collapsed (every run becomes one blank), lowercased when
+// folding. The text never grows: a reference or a tag is longer than what it stands for.
+class TextOut {
+ public:
+  TextOut(qsizetype capacity, bool fold) : fold_(fold) { reserve(capacity + 8); }
+  void put(QChar c) {
+    if (isSpace(c)) {
+      if (at_ == begin_ || at_[-1] != u' ') putUnit(u' ');
+    } else {
+      putUnit(fold_ ? lower(c) : c);
+    }
   }
-}
+  void putUnit(QChar c) {
+    if (at_ == end_) reserve(2 * (end_ - begin_));  // not expected: the text does not grow
+    *at_++ = c;
+  }
+  QString take() {
+    text_.truncate(at_ - begin_);
+    return std::move(text_);
+  }
 
-void putCodePoint(QString& out, uint cp) {
+ private:
+  void reserve(qsizetype size) {
+    qsizetype used = at_ - begin_;
+    text_.resize(size);
+    begin_ = text_.data();
+    at_ = begin_ + used;
+    end_ = begin_ + size;
+  }
+  QString text_;
+  QChar* begin_ = nullptr;
+  QChar* at_ = nullptr;
+  QChar* end_ = nullptr;
+  bool fold_;
+};
+
+void putCodePoint(TextOut& out, uint cp) {
   if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
   else if (cp >= 0x80 && cp <= 0x9F) cp = kC1[cp - 0x80];
   if (cp > 0xFFFF) {
-    out += QChar(QChar::highSurrogate(cp));
-    out += QChar(QChar::lowSurrogate(cp));
+    out.putUnit(QChar(QChar::highSurrogate(cp)));
+    out.putUnit(QChar(QChar::lowSurrogate(cp)));
   } else {
-    put(out, QChar(static_cast<char16_t>(cp)));
+    out.put(QChar(static_cast<char16_t>(cp)));
   }
 }
 
 // A character reference at html[i] == '&': appends what it stands for; returns the index after it.
-qsizetype decodeReference(const QString& html, qsizetype i, QString& out) {
+qsizetype decodeReference(const QString& html, qsizetype i, TextOut& out) {
   const qsizetype n = html.size();
   qsizetype j = i + 1;
   if (j < n && html[j] == u'#') {
@@ -98,7 +165,7 @@ qsizetype decodeReference(const QString& html, qsizetype i, QString& out) {
       if (value <= 0x10FFFF) value = value * (hex ? 16 : 10) + static_cast<uint>(d);
     }
     if (k == start) {
-      put(out, u'&');
+      out.put(u'&');
       return i + 1;
     }
     putCodePoint(out, value);
@@ -111,7 +178,7 @@ qsizetype decodeReference(const QString& html, qsizetype i, QString& out) {
     auto it = table.constFind(html.mid(j, k - j));
     if (it != table.constEnd()) {
       for (char16_t u : (*it)->units)
-        if (u != 0) put(out, QChar(u));
+        if (u != 0) out.put(QChar(u));
       return k + 1;
     }
   }
@@ -120,11 +187,11 @@ qsizetype decodeReference(const QString& html, qsizetype i, QString& out) {
     auto it = table.constFind(html.mid(j, len));
     if (it != table.constEnd() && (*it)->withoutSemicolon) {
       for (char16_t u : (*it)->units)
-        if (u != 0) put(out, QChar(u));
+        if (u != 0) out.put(QChar(u));
       return j + len;
     }
   }
-  put(out, u'&');
+  out.put(u'&');
   return i + 1;
 }
 
@@ -148,17 +215,18 @@ qsizetype skipTag(const QString& html, qsizetype i) {
   return i < n ? i + 1 : n;
 }
 
-QString tagName(const QString& html, qsizetype& i) {
+QStringView tagName(const QString& html, qsizetype& i) {
   qsizetype start = i;
   while (i < html.size() && !isSpace(html[i]) && html[i] != u'/' && html[i] != u'>') ++i;
-  return html.mid(start, i - start).toLower();
+  return QStringView(html).mid(start, i - start);
 }
 
 }  // namespace
 
-QString visibleText(const QString& html) {
-  QString out;
-  out.reserve(html.size());
+namespace {
+
+QString extractText(const QString& html, bool fold) {
+  TextOut out(html.size(), fold);
   const qsizetype n = html.size();
   qsizetype i = 0;
   while (i < n) {
@@ -168,12 +236,12 @@ QString visibleText(const QString& html) {
       continue;
     }
     if (c != u'<' || i + 1 >= n) {
-      put(out, c);
+      out.put(c);
       ++i;
       continue;
     }
     QChar next = html[i + 1];
-    if (html.mid(i, 4) == QLatin1String("<!--")) {
+    if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
       qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
       i = end < 0 ? n : end + 3;
     } else if (next == u'!' || next == u'?') {
@@ -181,19 +249,20 @@ QString visibleText(const QString& html) {
       i = end < 0 ? n : end + 1;
     } else if (next == u'/' && i + 2 < n && isAsciiAlpha(html[i + 2])) {
       i += 2;
-      QString name = tagName(html, i);
-      if (isBlock(name)) put(out, u' ');
+      TagName name = tagKey(tagName(html, i));
+      if (isBlock(name)) out.put(u' ');
       i = skipTag(html, i);
     } else if (next == u'/') {
       qsizetype end = html.indexOf(u'>', i + 2);  // "</>" or "</ ...>": nothing shown
       i = end < 0 ? n : end + 1;
     } else if (isAsciiAlpha(next)) {
       ++i;
-      QString name = tagName(html, i);
+      QStringView rawName = tagName(html, i);
+      TagName name = tagKey(rawName);
       i = skipTag(html, i);
       if (isRawText(name)) {
         // Up to the matching end tag; its content is not text of the page.
-        const QString close = QStringLiteral("</") + name;
+        const QString close = QStringLiteral("</") + rawName.toString();
         qsizetype end = i;
         for (;;) {
           end = html.indexOf(close, end, Qt::CaseInsensitive);
@@ -205,20 +274,23 @@ QString visibleText(const QString& html) {
         i = end < 0 ? n : skipTag(html, end + close.size());
         continue;
       }
-      if (isBlock(name)) put(out, u' ');
+      if (isBlock(name)) out.put(u' ');
     } else {
-      put(out, c);
+      out.put(c);
       ++i;
     }
   }
-  return out;
+  return out.take();
 }
 
+}  // namespace
+
+QString visibleText(const QString& html) { return extractText(html, false); }
+
 QString searchFold(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) put(out, isSpace(c) ? c : QChar(QChar::toLower(c.unicode())));
-  return out;
+  TextOut out(text.size(), true);
+  for (QChar c : text) out.put(c);
+  return out.take();
 }
 
 std::vector<int> occurrencesIn(const QString& haystack, const QString& needle) {
@@ -256,7 +328,7 @@ std::vector<ContentHit> searchContent(const std::vector<GuideDocument>& document
   for (const GuideDocument& doc : documents) {
     auto page = readScrambledPage(doc.path, buffer);
     if (!page) continue;
-    const QString text = searchFold(visibleText(*page));
+    const QString text = extractText(*page, true);
     int k = 0;
     for (qsizetype at = text.indexOf(needle); at >= 0; at = text.indexOf(needle, at + 1))
       hits.push_back({doc.grammarId, ++k});

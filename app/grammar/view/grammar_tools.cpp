@@ -43,9 +43,10 @@ GrammarTools::GrammarTools(GrammarGuideForm* form, GrammarView* grammar, GuideMo
     : QObject(form), form_(form), grammar_(grammar), model_(model), view_(form->contentView()) {
   teSearch_ = form->findChild<QLineEdit*>(QStringLiteral("teSearch"));
   if (teSearch_ != nullptr) connect(teSearch_, &QLineEdit::returnPressed, this, &GrammarTools::btSearchInGrammar_click);
-  timerMark_.setObjectName(QStringLiteral("timerMark"));
-  timerMark_.setInterval(200);
-  connect(&timerMark_, &QTimer::timeout, this, &GrammarTools::blinkStep);
+  timerMark_ = new QTimer(this);
+  timerMark_->setObjectName(QStringLiteral("timerMark"));
+  timerMark_->setInterval(200);
+  connect(timerMark_, &QTimer::timeout, this, &GrammarTools::blinkStep);
   if (QTreeWidget* t = markedTree()) {
     connect(t, &QTreeWidget::itemClicked, this, &GrammarTools::treeMarkedDir_NodeClick);
     connect(t, &QTreeWidget::itemActivated, this, &GrammarTools::treeMarkedDir_NodeClick);
@@ -135,7 +136,7 @@ void GrammarTools::treeMarkedDir_NodeClick(QTreeWidgetItem* item) {
   int number = 0;
   if (item == nullptr || !parseMarkNodeKey(item->data(0, kItemKeyRole).toString(), &id, &number)) return;
   if (!CurMarkId.isEmpty()) page(QStringLiteral("underline"), {CurMarkId, false});
-  timerMark_.stop();
+  timerMark_->stop();
   grammar_->SetCurGrammarContent(id);
   grammar_->navKind = GrammarView::kNewPoint;
   if (!grammar_->LoadContentByGrammarId(id)) return;
@@ -147,7 +148,7 @@ void GrammarTools::treeMarkedDir_NodeClick(QTreeWidgetItem* item) {
     if (found.toBool()) {
       blinkCount_ = 0;
       blinkStep();
-      timerMark_.start();
+      timerMark_->start();
       return;
     }
     if (showMessage(QStringLiteral("该标记已经不存在。可能是因为做其他标记的时候将其覆盖了。删除此标记吗？"), MessageKind::Question, form_)) {
@@ -161,7 +162,7 @@ void GrammarTools::treeMarkedDir_NodeClick(QTreeWidgetItem* item) {
 
 void GrammarTools::blinkStep() {
   ++blinkCount_;
-  if (blinkCount_ > 5) timerMark_.stop();
+  if (blinkCount_ > 5) timerMark_->stop();
   page(QStringLiteral("underline"), {CurMarkId, blinkCount_ % 2 == 1});
 }
 
@@ -231,7 +232,7 @@ void GrammarTools::btRemoveBookmark_click() {
     store.deleteMarkedCopy(documentFileName(id));
   }
   if (CurMarkId == markAnchorName(number)) {
-    timerMark_.stop();
+    timerMark_->stop();
     CurMarkId.clear();
   }
   page(QStringLiteral("clearSelection"), {});

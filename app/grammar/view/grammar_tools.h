@@ -61,7 +61,7 @@ class GrammarTools : public QObject {
   GuideModel* model_;
   HtmlView* view_;
   QLineEdit* teSearch_ = nullptr;
-  QTimer timerMark_;
+  QTimer* timerMark_;
   int blinkCount_ = 0;
   int lastSearchKind_ = 0;  // 1 after a title search, 0 after a content search
 };

@@ -49,6 +49,8 @@ class GrammarPaneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, learner_.path() + QStringLiteral("/config"));
+    QDir().mkpath(userguide(QString()));
+    setLibraryDir(QStringLiteral(PELLACOR_TEST_LIBDIR));
   }
 
   GrammarGuideForm* start() {
@@ -272,14 +274,14 @@ TEST_F(GrammarPaneTest, FindInPageWalksEveryOccurrenceAndWraps) {
     int last = -1;
     for (int i = 0; i < 4; ++i) {
       d->btSearch_click();
-      QTest::qWaitFor([&] { return selection(form).compare(QLatin1String("the"), Qt::CaseInsensitive) == 0 && where() != last; }, 3000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return selection(form).compare(QLatin1String("the"), Qt::CaseInsensitive) == 0 && where() != last; }, 3000));
       stops << (last = where());
     }
     {
       test::MessageLog log;
       d->teSearch->setText(QStringLiteral("absent"));
       d->btSearch_click();
-      QTest::qWaitFor([&] { return !log.texts.isEmpty(); }, 3000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !log.texts.isEmpty(); }, 3000));
       EXPECT_EQ(log.texts.value(0), QStringLiteral("您要查的文字文章里没有。"));
     }
     d->btCancel_click();
