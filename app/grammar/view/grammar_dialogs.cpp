@@ -51,6 +51,7 @@ bool AddBookmarkForm::InitMarkStatus(const QString& szContentName, const QString
   marks_ = *marks;
   teBookMarkName->setText(proposedMarkName(szContentName, marks_));
   teBookMarkName->selectAll();
+  teBookMarkName->setFocus();  // Enter in the name is "btOk"
   return true;
 }
 
@@ -116,6 +117,7 @@ SearchForm::SearchForm(QWidget* parent)
   addButton(QStringLiteral("btCancel"), QStringLiteral("关  闭"), QRect(210, 182, 100, 32));
   connect(teSearch, &QLineEdit::returnPressed, this, &SearchForm::btSearch_click);
   finishSetup();
+  teSearch->setFocus();
 }
 
 void SearchForm::hideModes() {
@@ -137,15 +139,15 @@ void SearchForm::btSearch_click() {
 // ---- DictEntryForm
 
 DictEntryForm::DictEntryForm(QWidget* parent)
-    : PracticeDialog(QStringLiteral("DictEntryForm"), QStringLiteral("词典"), QSize(420, 300), parent) {
+    : PracticeDialog(QStringLiteral("DictEntryForm"), QStringLiteral("词典"), QSize(330, 260), parent) {
   setTitle(this, QStringLiteral("词典"));
   setModal(false);
   setAttribute(Qt::WA_DeleteOnClose);
-  text_ = addLabel(QStringLiteral("lbEntry"), QString(), QRect(20, 66, 380, 170));
+  text_ = addLabel(QStringLiteral("lbEntry"), QString(), QRect(20, 66, 290, 136));
   text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   text_->setTextFormat(Qt::PlainText);
-  addButton(QStringLiteral("btOk"), QStringLiteral("关  闭"), QRect(160, 250, 100, 32));
+  addButton(QStringLiteral("btOk"), QStringLiteral("关  闭"), QRect(115, 212, 100, 32));
   finishSetup();
 }
 

@@ -129,6 +129,7 @@ void GrammarTools::ShowMarkedDir() {
   if (t == nullptr) return;
   t->clear();
   for (const MarkStore::Listed& m : marks().listAll()) addNode(t, markNodeKey(m.grammarId, m.mark), m.mark.name, kBookImage);
+  grammar_->tabDir_Click();  // the remove link shows only on the marks' tab with marks
 }
 
 void GrammarTools::treeMarkedDir_NodeClick(QTreeWidgetItem* item) {
@@ -305,6 +306,7 @@ void GrammarTools::TreeSearchResult_NodeClick(QTreeWidgetItem* item) {
   grammar_->SetCurGrammarContent(id);
   grammar_->ShowGrammarFunctions(true);
   page(QStringLiteral("selectOccurrence"), {searchText().trimmed(), k});
+  view_->setFocus();  // the found text shows as the selection
 }
 
 void GrammarTools::btSearchInPage_click() {

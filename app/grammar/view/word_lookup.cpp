@@ -38,7 +38,11 @@ bool siblingInstalled(Sibling which) { return siblingSearch(which, {}, readStore
 
 DictEntryForm* showOwnDictionaryEntry(const QString& word, QWidget* parent) {
   static QPointer<DictEntryForm> window;
-  if (!window) window = new DictEntryForm(parent);
+  if (!window) {
+    window = new DictEntryForm(parent);
+    // At the window's lower left, beside the question that may follow in its middle.
+    if (parent != nullptr) window->move(parent->mapToGlobal(QPoint(10, parent->height() - window->height() - 30)));
+  }
   window->showEntry(word, lookUpWord(programState().InstallDir, word));
   window->show();
   window->raise();
