@@ -241,7 +241,7 @@ QString extractText(const QString& html, bool fold) {
       continue;
     }
     QChar next = html[i + 1];
-    if (QStringView(html).mid(i, 4) == QLatin1String("<!--")) {
+    if (next == u'!' && i + 3 < n && html[i + 2] == u'-' && html[i + 3] == u'-') {
       qsizetype end = html.indexOf(QLatin1String("-->"), i + 4);
       i = end < 0 ? n : end + 3;
     } else if (next == u'!' || next == u'?') {

@@ -81,6 +81,17 @@
 
   function marks(name) { return document.querySelectorAll('[name="' + name + '"]'); }
 
+  // The body as the marked copy keeps it: without the program's own working attributes.
+  function bodyHtml() {
+    var copy = document.body.cloneNode(true);
+    copy.querySelectorAll("*").forEach(function (e) {
+      Array.prototype.slice.call(e.attributes).forEach(function (a) {
+        if (a.name.indexOf("data-pellacor") === 0) e.removeAttribute(a.name);
+      });
+    });
+    return copy.innerHTML;
+  }
+
   window.pellacorGrammar = {
     // The k-th occurrence (from 1) of word, counted as the content search counts; false when the
     // page has fewer.
@@ -113,10 +124,10 @@
     },
     selectionText: function () { return String(window.getSelection()).trim(); },
     // Wraps every selected piece of text in an element named name with the colour; the number
-    // of pieces.
+    // of pieces and the body as it is then (read in the same step, so it is this page's).
     markSelection: function (name, colour) {
       var sel = window.getSelection();
-      if (!sel.rangeCount) return 0;
+      if (!sel.rangeCount) return { pieces: 0, body: "" };
       var range = sel.getRangeAt(0);
       var root = range.commonAncestorContainer;
       if (root.nodeType !== 1) root = root.parentNode;
@@ -139,7 +150,7 @@
         pieces++;
       });
       sel.removeAllRanges();
-      return pieces;
+      return { pieces: pieces, body: bodyHtml() };
     },
     // Scrolls to the first element of a mark; false when the page has none.
     showMark: function (name) {
@@ -152,21 +163,12 @@
       marks(name).forEach(function (e) { e.style.textDecoration = on ? "underline" : ""; });
       return true;
     },
-    // DeleteBookmarkInHtml: the elements stay with their text, without name and colour.
+    // DeleteBookmarkInHtml: the elements stay with their text, without name and colour. The
+    // body as it is then.
     unmark: function (name) {
       marks(name).forEach(function (e) { e.removeAttribute("name"); e.removeAttribute("style"); });
-      return true;
+      return bodyHtml();
     },
-    clearSelection: function () { window.getSelection().removeAllRanges(); return true; },
-    // The body as the marked copy keeps it: without the program's own working attributes.
-    bodyHtml: function () {
-      var copy = document.body.cloneNode(true);
-      copy.querySelectorAll("*").forEach(function (e) {
-        Array.prototype.slice.call(e.attributes).forEach(function (a) {
-          if (a.name.indexOf("data-pellacor") === 0) e.removeAttribute(a.name);
-        });
-      });
-      return copy.innerHTML;
-    }
+    clearSelection: function () { window.getSelection().removeAllRanges(); return true; }
   };
 })();

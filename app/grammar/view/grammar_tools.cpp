@@ -99,8 +99,9 @@ int GrammarTools::AppendBookMark(const QString& szMarkName, int nColor, int nId)
   const QString id = grammar_->CurGrammarId;
   const PageMark mark{szMarkName, nId, qBound(0, nColor, kMarkColourCount - 1)};
   // The page first: the mark is kept only when the selection became coloured text.
-  page(QStringLiteral("markSelection"), {markAnchorName(nId), markColour(mark.colour)}, [this, id, mark](const QVariant& pieces) {
-    if (pieces.toInt() <= 0) {
+  page(QStringLiteral("markSelection"), {markAnchorName(nId), markColour(mark.colour)}, [this, id, mark](const QVariant& result) {
+    const QVariantMap marked = result.toMap();
+    if (marked.value(QStringLiteral("pieces")).toInt() <= 0) {
       showMessage(QStringLiteral("在做标记之前您必须先选中一部分文字"), MessageKind::Information, form_);
       return;
     }
@@ -110,18 +111,17 @@ int GrammarTools::AppendBookMark(const QString& szMarkName, int nColor, int nId)
       return;
     }
     if (QTreeWidget* t = markedTree()) addNode(t, markNodeKey(id, mark), mark.name, kBookImage);
-    saveBody(id);
+    saveBody(id, marked.value(QStringLiteral("body")).toString());
   });
   return 1;
 }
 
-void GrammarTools::saveBody(const QString& grammarId) {
+void GrammarTools::saveBody(const QString& grammarId, const QString& bodyHtml) {
   const QString file = documentFileName(grammarId);
-  if (file.isEmpty()) return;
-  page(QStringLiteral("bodyHtml"), {}, [this, file](const QVariant& html) {
-    if (!html.isValid() || !marks().saveMarkedCopy(file, html.toString()))
-      showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
-  });
+  // A later removal may have taken the point's last mark meanwhile: then no copy is kept.
+  auto left = marks().read(grammarId);
+  if (file.isEmpty() || (left && left->empty())) return;
+  if (!marks().saveMarkedCopy(file, bodyHtml)) showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
 }
 
 void GrammarTools::ShowMarkedDir() {
@@ -221,10 +221,10 @@ void GrammarTools::btRemoveBookmark_click() {
   int left = store.remove(id, number);
   if (left < 0 && QFileInfo::exists(store.markFilePath(id))) showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
   if (shown) {
-    page(QStringLiteral("unmark"), {markAnchorName(number)});
-    if (left != 0) {
-      saveBody(id);
-    } else {
+    page(QStringLiteral("unmark"), {markAnchorName(number)}, [this, id](const QVariant& body) {
+      if (body.isValid()) saveBody(id, body.toString());
+    });
+    if (left == 0) {
       // No mark left: the learner's copy goes and the shipped document is shown as it is.
       store.deleteMarkedCopy(documentFileName(id));
       if (auto path = model_->documentPath(id)) grammar_->LoadContent(*path);

@@ -49,7 +49,8 @@ class GrammarTools : public QObject {
  private:
   QString searchText() const;
   QString documentFileName(const QString& grammarId) const;
-  void saveBody(const QString& grammarId);
+  // Keeps the body read from the page as the point's marked copy while the point has marks.
+  void saveBody(const QString& grammarId, const QString& bodyHtml);
   void blinkStep();
   void selectTab(const QString& key);
   QTreeWidget* markedTree() const;

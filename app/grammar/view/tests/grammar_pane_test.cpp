@@ -126,18 +126,19 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   }
   mark(form, QStringLiteral("water, milk"), QStringLiteral("饮料"), 0);
   mark(form, QStringLiteral("a piece of"), QStringLiteral("量词"), 1);
+  mark(form, QStringLiteral("bread"), QStringLiteral("面包"), 4);
   open(form, QStringLiteral("02-001"), QStringLiteral(""));
   mark(form, QStringLiteral("the"), QStringLiteral("冠词"), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(userguide(QStringLiteral("grm_02-001.htm"))); }, 5000));
-  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("饮料\r\n1\r\n0\r\n量词\r\n2\r\n1\r\n"));
+  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("饮料\r\n1\r\n0\r\n量词\r\n2\r\n1\r\n面包\r\n3\r\n4\r\n"));
   form->close();
 
   // After a restart: the marks are in the tree and, coloured, on their pages.
   form = start();
   QTreeWidget* marked = tree(form, "treeMarkedDir");
-  ASSERT_EQ(marked->topLevelItemCount(), 3);
+  ASSERT_EQ(marked->topLevelItemCount(), 4);
   EXPECT_EQ(marked->topLevelItem(0)->data(0, kItemKeyRole).toString(), QStringLiteral("01-001|1-0"));
-  EXPECT_EQ(marked->topLevelItem(2)->text(0), QStringLiteral("冠词"));
+  EXPECT_EQ(marked->topLevelItem(3)->text(0), QStringLiteral("冠词"));
   open(form, QStringLiteral("01-001"), QStringLiteral("可数名词"));
   EXPECT_EQ(color(form, QStringLiteral("usrbmk_1")), QStringLiteral("rgb(255, 0, 0)"));
   EXPECT_EQ(color(form, QStringLiteral("usrbmk_2")), QStringLiteral("rgb(0, 128, 0)"));
@@ -157,16 +158,34 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   // Removing one mark keeps the other and the marked copy.
   marked->setCurrentItem(marked->topLevelItem(0));
   form->btRemoveBookmark_click();
-  EXPECT_EQ(marked->topLevelItemCount(), 2);
+  EXPECT_EQ(marked->topLevelItemCount(), 3);
   EXPECT_TRUE(QTest::qWaitFor([&] { return color(form, QStringLiteral("usrbmk_1")).isEmpty(); }, 3000));
-  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("量词\r\n2\r\n1\r\n"));
+  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("量词\r\n2\r\n1\r\n面包\r\n3\r\n4\r\n"));
   EXPECT_TRUE(QTest::qWaitFor([&] {
     auto copy = readScrambledPage(userguide(QStringLiteral("grm_01-001.htm")));
-    return copy && !copy->contains(QLatin1String("usrbmk_1")) && copy->contains(QLatin1String("usrbmk_2"));
+    // The copy holds the marks and none of the program's working attributes (armed links ...).
+    return copy && !copy->contains(QLatin1String("usrbmk_1")) && copy->contains(QLatin1String("usrbmk_2")) &&
+           copy->contains(QLatin1String("grammarlink")) && !copy->contains(QLatin1String("data-pellacor"));
   }, 3000));
 
-  // Removing all marks of the page: the shipped document is shown again, the learner's files go.
+  // Removing all marks of the page, one after the other in the removal dialog: the shipped
+  // document is shown again and the learner's files go.
+  QStringList offered;
+  whenShown<RemoveBookmarkForm>([&](RemoveBookmarkForm* d) {
+    for (int i = 0; i < d->treeMark->topLevelItemCount(); ++i) offered << d->treeMark->topLevelItem(i)->text(0);
+    {
+      test::MessageLog log;
+      d->treeMark->clearSelection();
+      d->btDelete_click();
+      EXPECT_EQ(log.texts.value(0), QStringLiteral("您还没有选要删除的标记"));
+    }
+    while (d->treeMark->topLevelItemCount() > 0) {
+      d->treeMark->setCurrentItem(d->treeMark->topLevelItem(0));
+      d->btDelete_click();
+    }
+  });
   form->btRemovePageMarks_click();
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("量词"), QStringLiteral("面包")}));
   EXPECT_EQ(marked->topLevelItemCount(), 1);
   EXPECT_FALSE(QFile::exists(userguide(QStringLiteral("01-001.bmk"))));
   EXPECT_FALSE(QFile::exists(userguide(QStringLiteral("grm_01-001.htm"))));
