@@ -5,35 +5,9 @@
 
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
+#include "wordtools/word_freq_rules.h"
 
 namespace pellacor {
-
-QString phoneticToIpa(const QString& code) {
-  QString out;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    QChar c = code[i];
-    bool longMark = i + 1 < code.size() && code[i + 1] == u':';
-    switch (c.unicode()) {
-      case '/': out += i + 1 < code.size() && code[i + 1] == u'2' ? QChar(u'e') : QChar(0x025B); break;
-      case '0': out += QChar(longMark ? 0x0254 : 0x0252); break;
-      case '1':
-      case 'a': out += longMark ? QChar(0x0251) : QChar(u'a'); break;
-      case '2': out += QChar(longMark ? 0x025C : 0x0259); break;
-      case '3': out += QChar(0x028C); break;
-      case '4': out += QChar(0x03B8); break;
-      case '5': out += QChar(0x00F0); break;
-      case '6': out += QChar(0x0283); break;
-      case '7': out += QChar(0x0292); break;
-      case '8': out += QChar(0x014B); break;
-      case '9': out += QChar(0x00E6); break;
-      case 'X': out += QChar(0x02CC); break;
-      case 'i': out += longMark ? QChar(u'i') : QChar(0x026A); break;
-      case 'u': out += longMark ? QChar(u'u') : QChar(0x028A); break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 QStringList baseWordCandidates(const QString& word) {
   const QString w = word.trimmed().toLower();
@@ -83,7 +57,7 @@ class Dictionary {
     VC_CALL(Corvalis, -1, vcEcDict_GetMeanOrPron, handle_, meaning.data(), static_cast<int>(meaning.size()),
             phonetic.data(), static_cast<int>(phonetic.size()));
     e.meaning = fromGbk(meaning.constData()).trimmed();
-    e.phonetic = phoneticToIpa(fromGbk(phonetic.constData()));
+    e.phonetic = wordtools::phoneticToIpa(QByteArray(phonetic.constData()));
     return e;
   }
 

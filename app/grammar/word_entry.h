@@ -20,9 +20,6 @@ struct WordEntry {
   DictionaryEntry base;   // its base word when the word is an inflected form of it
 };
 
-// The dictionary's ASCII phonetic code in IPA (the export's table).
-QString phoneticToIpa(const QString& code);
-
 // Base words a form may come from by the regular endings (plurals, -ed, -ing, -er, -est).
 QStringList baseWordCandidates(const QString& word);
 

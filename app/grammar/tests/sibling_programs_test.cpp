@@ -64,10 +64,7 @@ TEST(SiblingPrograms, QuestionsAndIntroductionAddresses) {
   EXPECT_EQ(introAddress(Sibling::Sentence, s.reader(), QStringLiteral("Halvery")), QStringLiteral("https://example.org/m"));
 }
 
-TEST(WordEntry, PhoneticCodeAndBaseWordCandidates) {
-  EXPECT_EQ(phoneticToIpa(QStringLiteral("['1:k2n]")), QStringLiteral("['\u0251:k\u0259n]"));
-  EXPECT_EQ(phoneticToIpa(QStringLiteral("[/2 i: i u: u 6 8 9 X]")),
-            QStringLiteral("[e\u0259 i: \u026a u: \u028a \u0283 \u014b \u00e6 \u02cc]"));
+TEST(WordEntry, BaseWordCandidates) {
   const QStringList stopped = baseWordCandidates(QStringLiteral("stopped"));
   EXPECT_TRUE(stopped.contains(QStringLiteral("stop")));
   EXPECT_TRUE(baseWordCandidates(QStringLiteral("cities")).contains(QStringLiteral("city")));
@@ -81,7 +78,7 @@ TEST(WordEntry, OwnDictionaryGivesMeaningAndBaseWord) {
   ASSERT_TRUE(QFile::exists(install + QStringLiteral("/dictlib/krvdictec.idx"))) << "the product's data is built with the tests";
   WordEntry apple = lookUpWord(install, QStringLiteral("Apple"));
   EXPECT_TRUE(apple.entry.found());
-  EXPECT_TRUE(apple.entry.phonetic.startsWith(u'['));
+  EXPECT_EQ(apple.entry.phonetic, QStringLiteral("['\u00e6p\u0259l]"));
   WordEntry cities = lookUpWord(install, QStringLiteral("cities"));
   EXPECT_EQ(cities.base.word, QStringLiteral("city"));
   EXPECT_TRUE(cities.base.meaning.contains(QStringLiteral("城市"))) << cities.base.meaning.toStdString();
