@@ -19,7 +19,7 @@ int fixedCount(const QString& name) { return name.endsWith(".imp") ? 12 : 3; }
 const std::vector<LibraryEntry> kLibraries = {
     {"qtlib/十年高考真题及扩展.dat", "十年高考真题及扩展(410题)"},
     {"qtlib/中考真题及扩展.dat", "中考真题及扩展(408题)"},
-    {"qtlib/大学词汇练习.dat", "大学词汇练习(397题)"},
+    {"qtlib/大学词汇练习.dat", "大学词汇练习(408题)"},
 };
 
 TEST(CatalogueMode6, BuildsLibrariesRootsAndBooks) {
