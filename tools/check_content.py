@@ -37,6 +37,7 @@ ID_RE = re.compile(r"^\d\d-\d\d\d$")
 # Size of the grammar product: the guide, its documents and the questions behind every point.
 MIN_CHAPTERS, MIN_POINTS, MIN_GRAMMAR_QUESTIONS = 16, 64, 768
 MIN_POINT_QUESTIONS, MIN_POINT_TYPICAL = 12, 3
+MIN_VOCAB_QUESTIONS = 400  # each vocabulary library
 MIN_DOC_CHARS, MIN_DOC_EXAMPLES = 1500, 10  # visible characters; English examples with a translation
 TOC_SECTIONS = 3  # a document with this many sections opens with in-page contents
 MIN_EXPLANATION = 40  # GBK bytes: a reason, not a bare key
@@ -543,8 +544,8 @@ def main():
         classes = Counter(q["cls"] for q in questions)
         if vocabulary:
             vocab_counts[source.stem] = len(questions)
-            if len(questions) < 60:
-                problems.add(str(source), f"{len(questions)} questions; at least 60 wanted")
+            if len(questions) < MIN_VOCAB_QUESTIONS:
+                problems.add(str(source), f"{len(questions)} questions; at least {MIN_VOCAB_QUESTIONS} wanted")
             report.append(f"{source.stem}: {len(questions)} questions, classes "
                           f"{dict(sorted(classes.items()))}, answers {dict(sorted(answers.items()))}")
         else:
@@ -603,8 +604,9 @@ def read_headwords(words_dir):
 
 
 def choice_words(choice):
-    """The words of a choice as a learner looks them up: contractions by their first word."""
-    for token in CHOICE_WORD.findall(choice):
+    """The words of a choice as a learner looks them up: contractions by their first word,
+    possessives by their owner."""
+    for token in CHOICE_WORD.findall(re.sub(r"'s\b", "", choice)):
         word = token.lower()
         if "'" in word:
             word = CONTRACTION_BASE.get(word) or re.sub(r"(n't|'[a-z]+)$", "", word)
@@ -619,9 +621,14 @@ def missing_choice_words(words_dir, libraries):
     for source, _ in libraries:
         for q in parse_questions(source, Problems()):
             for choice in q["choices"]:
-                if choice.lower() in heads:
+                words = list(choice_words(choice))
+                if not words:
                     continue
-                for word in choice_words(choice):
+                # A phrase is found as a whole, its first word also through its base (looked after).
+                first_base = forms.get(words[0], words[0])
+                if " ".join(words) in heads or " ".join([first_base] + words[1:]) in heads:
+                    continue
+                for word in words:
                     if word not in heads and forms.get(word) not in heads:
                         missing.setdefault(word, f"{source}:{q['line']}")
     return missing
