@@ -24,6 +24,7 @@
 #include "selection.h"
 #include "shell/gbk_text.h"
 #include "shell/messages.h"
+#include "shell/page_policy.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
 
@@ -799,6 +800,11 @@ void ChoiceQtForm::ExportQt(bool bAnswerBelow, bool bKeepComment, bool bKeepSour
                             const QString& sExportQtStyle) {
   const QString file = session_.exportQuestions(bAnswerBelow, bKeepComment, bKeepSource, startNo, sExportQtStyle);
   if (file.isEmpty()) {
+    showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
+    return;
+  }
+  // The page holds question texts as they were written: the browser must run none of them.
+  if (file.endsWith(QLatin1String(".htm")) && !forbidScriptInFile(file)) {
     showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
     return;
   }
