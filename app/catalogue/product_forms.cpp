@@ -62,7 +62,7 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   }
 
   c.piQuestion = panel(QStringLiteral("piQuestion"), QStringLiteral("题目练习"), question, nullptr);
-  label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("真题练习") : QStringLiteral("题目练习"),
+  label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("词汇练习") : QStringLiteral("题目练习"),
         QRect(20, 2, 400, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:16px; color:#1d3f6e;"));
   QLabel* info = label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
