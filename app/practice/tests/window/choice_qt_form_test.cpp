@@ -6,7 +6,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include "catalogue/product_forms.h"
 #include "fixtures.h"
@@ -18,6 +20,8 @@
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
+#include "shell/tests/hostile_pages.h"
+#include "shell/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace {
@@ -79,23 +83,27 @@ class PracticeWindowTest : public ::testing::Test {
     install_.writeText("localwebpage/wordsqtblank.htm", blank);
     install_.writeText("alltmpfile/blank.htm", blank);
     QDir().mkpath(install_.path("lib"));
-    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(),
-                                    corvalis::testing::sampleQuestions(6), true);  // answers A B C D A B
+    writeQuestions(corvalis::testing::sampleQuestions(6));  // answers A B C D A B
+    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
+  }
+
+  // The library of lib/newdedevir.dat with its index, every question of grammar point 1001.
+  void writeQuestions(const std::vector<corvalis::testing::Question>& qs) {
+    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(), qs, true);
     std::string idx;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < qs.size(); ++i) {
       int32_t e[3] = {0, 1, 1001};
       idx.append(reinterpret_cast<const char*>(e), sizeof e);
     }
     corvalis::testing::writeBytes(install_.path("lib/dedevir.idx").toStdString(), idx);
-    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
   }
 
-  ChoiceQtForm* openForm() {
+  ChoiceQtForm* openForm(int questions = 6) {
     QString err;
     if (!loadLibrary(Library::Corvalis, &err)) ADD_FAILURE() << err.toStdString();
     auto* form = new ChoiceQtForm;
     form->SetCallingForm(&main_);
-    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), 6);
+    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), questions);
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     return form;
@@ -511,6 +519,115 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
   ASSERT_EQ(main_.deleted.size(), 1);
   EXPECT_EQ(main_.deleted[0], book + "|");
   EXPECT_EQ(main_.unloaded, 1);
+}
+
+
+// A shared question file may hold anything: nothing in it may leave the page, reach the network
+// or the event sink; nor may a blank page whose head hides behind a comment; the sentence export
+// opened by a browser runs none of it. The page keeps working.
+TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
+  test::TrapServer trap;
+  ASSERT_TRUE(trap.isListening());
+  const QString web = trap.base();
+  install_.writeText("grammarguide/zerovir_grammarqtblank.htm",
+                     QStringLiteral("<!-- <head> --><html><head><title>题目</title></head><body onload=\"new Image().src="
+                                    "'%1/bodyonload'\"><script>new Image().src='%1/headtrick'</script></body></html>")
+                         .arg(web)
+                         .toUtf8());
+  std::vector<corvalis::testing::Question> qs;
+  for (const QString& markup : test::hostileMarkup(web)) {
+    ASSERT_LT(markup.toUtf8().size(), 510) << markup.toStdString();
+    qs.push_back({markup.toStdString(), {"a", "b", "c", "d"}, 0, "<img src=" + web.toStdString() + "/comment>"});
+  }
+  qs.push_back({"Damaged \xD3", {"a", "b"}, 0});  // a lone GBK lead byte right before the markup
+  writeQuestions(qs);
+  const int last = static_cast<int>(qs.size()) - 1;
+
+  ChoiceQtForm* form = openForm(static_cast<int>(qs.size()));
+  const QUrl page = form->quizView()->url();
+  test::clickEverything(form->quizView());
+  form->ShowAllComments();
+  QTest::qWait(300);
+  EXPECT_EQ(trap.connections, 0) << trap.requests.join(u' ').toStdString();
+  EXPECT_EQ(form->quizView()->url(), page);
+  EXPECT_TRUE(log_.texts.isEmpty()) << log_.texts.join(u' ').toStdString();
+
+  // The damaged stem ends in a replacement character; the markup after it is whole.
+  EXPECT_EQ(test::evalIn(form->quizView(), QStringLiteral("document.getElementById('Problem%1').textContent").arg(last)).toString(),
+            QStringLiteral("%1. Damaged \uFFFD").arg(last + 1));
+  EXPECT_TRUE(test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('table%1')").arg(last + 1)).toBool());
+
+  // The page's own events still arrive.
+  pressInPage(form, QStringLiteral("radio%1-A").arg(last + 1));
+  EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[last] == 1; }));
+
+  // The sentence export, opened by a browser of its own (no filter, no policy of ours).
+  form->ExportQt(false, true, false, 1, "opExportSentence");
+  const QString exported = install_.path("alltmpfile/tmpexportqt.htm");
+  QFile file(exported);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("<html>\r\n<head><meta http-equiv=\"Content-Security-Policy\""));
+  QWebEnginePage browser;
+  bool loaded = false;
+  QObject::connect(&browser, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+  browser.load(QUrl::fromLocalFile(exported));
+  ASSERT_TRUE(waitFor([&] { return loaded; }, 10000));
+  QTest::qWait(1000);
+  // A meta refresh is no script: a policy cannot stop it, and the browser follows it.
+  const QStringList requests = trap.requests.filter(QRegularExpression(QStringLiteral("^GET /(?!refresh )")));
+  EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+  form->close();
+}
+
+// The "词典" link and the sentence icon go through the word look-ups of the grammar guide.
+TEST_F(PracticeWindowTest, DictionaryLinkAndSentenceIconUseTheSiblingLookUps) {
+  ChoiceQtForm* form = openForm();
+  form->lbDict_click();  // nothing selected
+  EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能可以在词典中查题目里的生词")));
+  form->quizView()->runScriptAndWait(
+      "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
+      "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
+      "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+  log_.texts.clear();
+  form->lbDict_click();
+  EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能在Korvane公司的《Lexorin2》软件")));
+  bool entryShown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("DictEntryForm") && w->isVisible()) entryShown = true;
+  EXPECT_TRUE(entryShown);
+
+  const QString icon = form->quizView()->runScriptAndWait("document.querySelector('[id^=ToSenthra]').id").toString();
+  ASSERT_FALSE(icon.isEmpty());
+  log_.texts.clear();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_TRUE(log_.texts.value(0).contains(QStringLiteral("目前您没有安装《Miravel》，不能实现本功能。")));
+
+  // A sentence program installed through the settings gets the hand-over file and its argument.
+  QTemporaryDir sibling;
+  QFile script(sibling.filePath("senthra"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\necho \"[$1]\" > \"$(dirname \"$0\")/args.txt\"\n");
+  script.close();
+  script.setPermissions(script.permissions() | QFile::ExeOwner);
+  ASSERT_TRUE(writeSetting("senthra", "user", "InstallPath", sibling.path() + "/"));
+  log_.texts.clear();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_EQ(log_.texts.value(0), QStringLiteral("交卷之前不能进行此项操作，否则等于看了答案了。"));
+  whenDialog<BoardForm>([](BoardForm* b) { b->accept(); });
+  form->lbSubmit_Click();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(sibling.filePath("args.txt")); }));
+  QFile args(sibling.filePath("args.txt"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(args.readAll(), QByteArray("[DigestFile]\n"));
+  QFile digest(sibling.filePath("DigestFile.txt"));
+  ASSERT_TRUE(digest.open(QIODevice::ReadOnly));
+  const QByteArray handed = digest.readAll();
+  EXPECT_TRUE(handed.endsWith("\r\n\r\n\r\n"));
+  EXPECT_GT(handed.size(), 6);
+  form->close();
 }
 
 }  // namespace
