@@ -125,7 +125,7 @@ const BATH_WORDS = new Set(('after afternoon answer ask aunt bath basket blast b
 // the spelling does not show. Written in the phonetic code, checked by hand.
 const PHONETIC_EXCEPTIONS = new Map(Object.entries({
   read: '[ri:d]', live: '[liv]', record: "['rek0:d]", subject: "['s3bd7ikt]", thorough: "['43r2]",
-  borough: "['b3r2]", oral: "['0:r2l]", what: '[w0t]', whatever: "[w0t'ev2]", somewhat: "['s3mw0t]", of: '[0v]', from: '[fr0m]',
+  borough: "['b3r2]", duration: "[dju'rei62n]", durations: "[dju'rei62nz]", oral: "['0:r2l]", what: '[w0t]', whatever: "[w0t'ev2]", somewhat: "['s3mw0t]", of: '[0v]', from: '[fr0m]',
 }));
 // The base a form is built on (asked -> ask, dancing -> dance, bored -> bore), for rules keyed by base.
 function formBase(word) {
@@ -380,12 +380,16 @@ function britishMeaning(word) {
 const headwordMeaningless = (w) => !candidates.has(w);
 
 // Hand-written meanings for function words and very common many-sense words.
+// A third column gives the phonetic code of a word the pronunciation source lacks (maths).
 const overrides = new Map();
+const handPhonetics = new Map();
 for (const line of readLines(path.join(toolsDir, 'word_overrides.tsv'))) {
   if (line.startsWith('#')) continue;
-  const [w, m] = line.split('\t');
+  const [w, m, ph] = line.split('\t');
   if (w && m) overrides.set(w, m);
+  if (w && ph) handPhonetics.set(w, ph);
 }
+const pronounced = (w) => cmu.has(w) || handPhonetics.has(w);
 // Hand-written core phrases: headwords even where WordNet or CC-CEDICT has none.
 const handPhrases = new Set();
 for (const line of readLines(path.join(toolsDir, 'word_phrases.tsv'))) {
@@ -455,6 +459,7 @@ const HAND_FORMS = {
   well: { wells: ['n', '复数'], welled: ['v', '过去式和过去分词'], welling: ['v', '现在分词'] },
   ill: { ills: ['n', '复数'] },
   far: { farther: ['a', '比较级'], farthest: ['a', '最高级'], further: ['a', '比较级'], furthest: ['a', '最高级'] },
+  math: {}, // maths is the British word, not a plural
   can: {}, may: {}, must: {}, shall: {}, will: {}, should: {}, would: {}, could: {}, might: {},
 };
 
@@ -470,7 +475,8 @@ function formsWithKinds(w) {
     for (const [f, [pos, kind]] of Object.entries(HAND_FORMS[w])) add(f, pos, kind);
     return found;
   }
-  const pos = usedPos(w);
+  // Every part of speech WordNet gives, not only the tagged ones: sort and fund are verbs too.
+  const pos = [...new Set([...usedPos(w), ...(wordnetPos.get(w)?.keys() ?? [])])];
   if (pos.includes('n')) {
     const irregular = exceptionForms.n.get(w);
     const men = /man$/.test(w) ? w.slice(0, -3) + 'men' : null; // woman -> women (WordNet's own rule)
@@ -539,7 +545,7 @@ for (const [w, m] of wordnetPos) {
 for (const w of wordnetPos.keys()) inflectedForms.delete(w);
 
 const words = [];
-for (const w of cmu.keys()) {
+for (const w of [...cmu.keys(), ...[...handPhonetics.keys()].filter((h) => !cmu.has(h))]) {
   if (!/^[a-z]+(-[a-z]+)?$/.test(w) || w.length > 40) continue;
   const lemma = wordnetPos.has(w) || overrides.has(w);
   if (!lemma && (inflectedForms.has(w) || !(freq(w) > 2000 || (freq(w) > 0 && candidates.has(w))))) continue;
@@ -552,7 +558,7 @@ for (const w of cmu.keys()) {
 const phraseFreq = new Map();
 for (const p of phrases) {
   const parts = p.split(' ');
-  if (!(candidates.has(p) || handPhrases.has(p)) || !parts.every((w) => cmu.has(w))) {
+  if (!(candidates.has(p) || handPhrases.has(p)) || !parts.every(pronounced)) {
     if (handPhrases.has(p)) throw new Error(`no pronunciation for a word of "${p}"`);
     continue;
   }
@@ -569,7 +575,8 @@ for (const w of words) {
   if (!meaning) continue;
   if (!gbkSafe(meaning)) continue;
   // Inside a phrase "of" is unstressed: əv (out of, because of).
-  const parts = w.split(' ').map((p) => (p === 'of' && w.includes(' ') ? '[2v]' : phonetic(p, cmu.get(p))));
+  const parts = w.split(' ').map((p) => (p === 'of' && w.includes(' ') ? '[2v]'
+    : handPhonetics.get(p) ?? phonetic(p, cmu.get(p))));
   const ph = parts.includes(null) ? null : `[${parts.map((p) => p.slice(1, -1)).join(' ')}]`;
   if (!ph) continue;
   dictionary.push({ w, ph, meaning });
@@ -579,9 +586,12 @@ const lemmas = new Set(dictionary.map((e) => e.w));
 // Inflected forms: "went" -> "v. go的过去式". A form that is also a lemma keeps its own meaning
 // after the note when WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
 const formNotes = new Map(); // form -> Map(pos label -> [notes])
-for (const { w } of dictionary) {
+const formSource = new Map(); // form -> the first entry it was made from
+for (const e of dictionary) {
+  const w = e.w;
   if (w.includes(' ')) continue;
   for (const [f, kinds] of formsWithKinds(w)) {
+    if (!formSource.has(f)) formSource.set(f, e);
     if (!formNotes.has(f)) formNotes.set(f, new Map());
     const byPos = formNotes.get(f);
     for (const [pos, kind] of kinds) {
@@ -592,6 +602,17 @@ for (const { w } of dictionary) {
     }
   }
 }
+// A regular form the pronunciation source lacks is pronounced from its base (sourced, griping).
+function regularFormPhonetic(f, { w, ph }) {
+  const code = ph.slice(1, -1);
+  const sibilant = /(s|z|6|7)$/.test(code), voiceless = /(p|t|k|f|4|s|6)$/.test(code);
+  let ending = null;
+  if (f === w + 's' || f === w + 'es' || (/ies$/.test(f) && f.slice(0, -3) + 'y' === w))
+    ending = sibilant ? 'iz' : voiceless ? 's' : 'z';
+  else if (/ed$/.test(f)) ending = /(t|d)$/.test(code) ? 'id' : voiceless ? 't' : 'd';
+  else if (/ing$/.test(f)) ending = 'i8';
+  return ending ? `[${code}${ending}]` : null;
+}
 const noteOf = (f) => [...formNotes.get(f)].map(([label, notes]) => `${label} ${notes.join('；')}`).join('\\n');
 const ownUse = (w) => Math.max(0, ...(wordnetPos.get(w)?.values() ?? []));
 for (const e of dictionary) {
@@ -601,8 +622,8 @@ for (const e of dictionary) {
 {
   const known = new Set(dictionary.map((e) => e.w));
   for (const f of formNotes.keys()) {
-    if (known.has(f) || !cmu.has(f)) continue;
-    const ph = phonetic(f, cmu.get(f));
+    if (known.has(f)) continue;
+    const ph = cmu.has(f) ? phonetic(f, cmu.get(f)) : regularFormPhonetic(f, formSource.get(f));
     if (ph) dictionary.push({ w: f, ph, meaning: noteOf(f) });
   }
 }
