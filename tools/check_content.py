@@ -242,6 +242,27 @@ def check_question(q, where, problems, vocabulary):
                 problems.add(where, f"choice {c!r} is not an English word or phrase")
 
 
+def read_headwords(path, problems):
+    """The dictionary's headwords, lowercased (the look-up ignores case)."""
+    try:
+        lines = path.read_text(encoding="utf-8").splitlines()
+    except OSError as err:
+        problems.add(str(path), f"cannot read the dictionary source: {err}")
+        return set()
+    return {line.split("\t", 1)[0].lower() for line in lines if line and not line.startswith("#")}
+
+
+def check_choice_words(q, where, problems, headwords):
+    """Every word of every choice has a dictionary entry: a learner looks each one up."""
+    for choice in q["choices"]:
+        text = choice.lower().strip(" .")
+        if text in headwords:
+            continue
+        for word in re.split(r"[ /]+", text):
+            if word and word not in headwords and not all(p in headwords for p in word.split("-") if p):
+                problems.add(where, f"choice word {word!r} is not in the dictionary")
+
+
 def read_pack(path, problems):
     """Returns the pack file's lines as (kind, source path, outputs...)."""
     entries = []
@@ -524,11 +545,14 @@ def main():
     libraries += [(e[1], True) for e in vlibs]
 
     all_stems, vocab_counts = {}, {}
+    headwords = read_headwords(args.data / "words" / "dictionary.tsv", problems)
     for source, vocabulary in libraries:
         questions = parse_questions(source, problems)
         for q in questions:
             where = f"{source}:{q['line']}"
             check_question(q, where, problems, vocabulary)
+            if vocabulary:
+                check_choice_words(q, where, problems, headwords)
             norm = re.sub(r"\W+", " ", q["stem"].lower()).strip()
             if norm in all_stems:
                 problems.add(where, f"same stem as {all_stems[norm]}")
