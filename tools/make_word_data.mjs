@@ -463,6 +463,8 @@ const HAND_FORMS = {
   can: {}, may: {}, must: {}, shall: {}, will: {}, should: {}, would: {}, could: {}, might: {},
 };
 
+const NO_FORMS = new Set('i it he she we they me him her us them my your his its our their hi off in on over'.split(' '));
+
 // base -> Map(form -> [[pos, kind], ...]) in the order the forms were found.
 function formsWithKinds(w) {
   const found = new Map();
@@ -475,6 +477,8 @@ function formsWithKinds(w) {
     for (const [f, [pos, kind]] of Object.entries(HAND_FORMS[w])) add(f, pos, kind);
     return found;
   }
+  // Function words and pronouns take no forms: "is" is not the plural of i, nor "evening" of even.
+  if (FUNCTION_WORDS.has(w) || NO_FORMS.has(w)) return found;
   // Every part of speech WordNet gives, not only the tagged ones: sort and fund are verbs too.
   const pos = [...new Set([...usedPos(w), ...(wordnetPos.get(w)?.keys() ?? [])])];
   if (pos.includes('n')) {
@@ -584,7 +588,7 @@ for (const w of words) {
 const lemmas = new Set(dictionary.map((e) => e.w));
 
 // Inflected forms: "went" -> "v. go的过去式". A form that is also a lemma keeps its own meaning
-// after the note when WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
+// when it is hand-written or WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
 const formNotes = new Map(); // form -> Map(pos label -> [notes])
 const formSource = new Map(); // form -> the first entry it was made from
 for (const e of dictionary) {
@@ -617,7 +621,9 @@ const noteOf = (f) => [...formNotes.get(f)].map(([label, notes]) => `${label} ${
 const ownUse = (w) => Math.max(0, ...(wordnetPos.get(w)?.values() ?? []));
 for (const e of dictionary) {
   if (!formNotes.has(e.w)) continue;
-  e.meaning = overrides.has(e.w) || ownUse(e.w) >= 3 ? `${noteOf(e.w)}\\n${e.meaning}` : noteOf(e.w);
+  // A hand-written meaning leads (boring 无聊的, shorts 短裤); a frequent own use follows the note.
+  e.meaning = overrides.has(e.w) ? `${e.meaning}\\n${noteOf(e.w)}`
+    : ownUse(e.w) >= 3 ? `${noteOf(e.w)}\\n${e.meaning}` : noteOf(e.w);
 }
 {
   const known = new Set(dictionary.map((e) => e.w));
