@@ -33,8 +33,10 @@ QByteArray resource(const QString& path) {
 }
 
 QByteArray bridgeScript() {
+  // Our own page scripts: the bridge, and the grammar guide's marks and find.
   static QByteArray script = resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
-                             resource(QStringLiteral(":/pellacor/bridge.js"));
+                             resource(QStringLiteral(":/pellacor/bridge.js")) + "\n" +
+                             resource(QStringLiteral(":/pellacor/grammar_page.js"));
   return script;
 }
 

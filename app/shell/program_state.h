@@ -41,7 +41,7 @@ struct ProgramState {
 ProgramState& programState();
 
 // The catalogue's text of a library: its name with the number of questions it really holds,
-// "十年高考真题及扩展(61题)"; the name alone when the library cannot be read.
+// "十年高考真题及扩展(410题)"; the name alone when the library cannot be read.
 QString libraryCaption(const QString& installDir, const LibraryFile& lib);
 
 // The product's name: caption of every message box and the main window's class.
