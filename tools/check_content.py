@@ -6,7 +6,7 @@ KNO/DGR/CLS/CMT lines), the grammar guide the way the article tree reads it, and
 files that name them, and refuses anything the program would misread or a learner would be
 misled by. With --tool PATH it also builds every library with pellacor-data and reads it back.
 
-Usage: check_content.py [--data DIR] [--tool PELLACOR_DATA] [--quiet] [--require-choice-words]
+Usage: check_content.py [--data DIR] [--tool PELLACOR_DATA] [--quiet]
 Exit status 0 when everything passes; every problem is printed with its file and line.
 """
 import argparse
@@ -247,27 +247,6 @@ def check_question(q, where, problems, vocabulary):
                 problems.add(where, f"choice {c!r} is not an English word or phrase")
 
 
-def read_headwords(path, problems):
-    """The dictionary's headwords, lowercased (the look-up ignores case)."""
-    try:
-        lines = path.read_text(encoding="utf-8").splitlines()
-    except OSError as err:
-        problems.add(str(path), f"cannot read the dictionary source: {err}")
-        return set()
-    return {line.split("\t", 1)[0].lower() for line in lines if line and not line.startswith("#")}
-
-
-def check_choice_words(q, where, problems, headwords):
-    """Every word of every choice has a dictionary entry: a learner looks each one up."""
-    for choice in q["choices"]:
-        text = choice.lower().strip(" .")
-        if text in headwords:
-            continue
-        for word in re.split(r"[ /]+", text):
-            if word and word not in headwords and not all(p in headwords for p in word.split("-") if p):
-                problems.add(where, f"choice word {word!r} is not in the dictionary")
-
-
 def read_pack(path, problems):
     """Returns the pack file's lines as (kind, source path, outputs...)."""
     entries = []
@@ -501,8 +480,6 @@ def main():
     parser.add_argument("--data", type=pathlib.Path, default=here / "data")
     parser.add_argument("--tool", help="pellacor-data, to build and read back every library")
     parser.add_argument("--quiet", action="store_true")
-    parser.add_argument("--require-choice-words", action="store_true",
-                        help="a vocabulary choice word without a dictionary entry is a problem, not a warning")
     args = parser.parse_args()
     problems = Problems()
     report = []
@@ -552,14 +529,11 @@ def main():
     libraries += [(e[1], True) for e in vlibs]
 
     all_stems, vocab_counts = {}, {}
-    headwords = read_headwords(args.data / "words" / "dictionary.tsv", problems)
     for source, vocabulary in libraries:
         questions = parse_questions(source, problems)
         for q in questions:
             where = f"{source}:{q['line']}"
             check_question(q, where, problems, vocabulary)
-            if vocabulary:
-                check_choice_words(q, where, problems, headwords)
             norm = re.sub(r"\W+", " ", q["stem"].lower()).strip()
             if norm in all_stems:
                 problems.add(where, f"same stem as {all_stems[norm]}")
@@ -582,11 +556,7 @@ def main():
     check_captions(args.data.parent / "app", vocab_counts, problems)
     missing = missing_choice_words(args.data / "words", [e for e in libraries if e[1]])
     for word, where in sorted(missing.items(), key=lambda item: item[1]):
-        message = f"choice word '{word}' has no dictionary entry"
-        if args.require_choice_words:
-            problems.add(where, message)
-        else:
-            print(f"{where}: warning: {message}", file=sys.stderr)
+        problems.add(where, f"choice word '{word}' has no dictionary entry")
 
     if not args.quiet:
         print("\n".join(report))
