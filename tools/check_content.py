@@ -6,7 +6,7 @@ KNO/DGR/CLS/CMT lines), the grammar guide the way the article tree reads it, and
 files that name them, and refuses anything the program would misread or a learner would be
 misled by. With --tool PATH it also builds every library with pellacor-data and reads it back.
 
-Usage: check_content.py [--data DIR] [--tool PELLACOR_DATA] [--quiet] [--require-choice-words]
+Usage: check_content.py [--data DIR] [--tool PELLACOR_DATA] [--quiet]
 Exit status 0 when everything passes; every problem is printed with its file and line.
 """
 import argparse
@@ -480,8 +480,6 @@ def main():
     parser.add_argument("--data", type=pathlib.Path, default=here / "data")
     parser.add_argument("--tool", help="pellacor-data, to build and read back every library")
     parser.add_argument("--quiet", action="store_true")
-    parser.add_argument("--require-choice-words", action="store_true",
-                        help="a vocabulary choice word without a dictionary entry is a problem, not a warning")
     args = parser.parse_args()
     problems = Problems()
     report = []
@@ -558,11 +556,7 @@ def main():
     check_captions(args.data.parent / "app", vocab_counts, problems)
     missing = missing_choice_words(args.data / "words", [e for e in libraries if e[1]])
     for word, where in sorted(missing.items(), key=lambda item: item[1]):
-        message = f"choice word '{word}' has no dictionary entry"
-        if args.require_choice_words:
-            problems.add(where, message)
-        else:
-            print(f"{where}: warning: {message}", file=sys.stderr)
+        problems.add(where, f"choice word '{word}' has no dictionary entry")
 
     if not args.quiet:
         print("\n".join(report))
