@@ -20,6 +20,8 @@ PACKAGES=(
   wordnet-base python3-jieba
   # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py)
   python3 librsvg2-bin
+  # Debian packages and their checks (scripts/package_check.sh)
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Node.js comes with npm from Debian unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

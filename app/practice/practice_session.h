@@ -35,6 +35,7 @@ enum class LibKind { Library = 0, Book = 1, Import = 2 };
 struct SessionContext {
   int productMode = 5;
   QString installDir;   // relative library paths are relative to it
+  QString tempDir;      // the scratch folder; "alltmpfile" of installDir when empty
   QString learnerDir;
   QString commentFileName = QStringLiteral("dedevir.dat.cmt");  // the learner's notes (grammar product)
 };
@@ -205,6 +206,7 @@ class PracticeSession {
 
  private:
   QString resolve(const QString& path) const;
+  QString tempDir() const;
   bool openLibrary(const QString& qtLibFile, bool scrambled);
   void readProgressAndAnswers();
   void commitPage(std::vector<int32_t> page);

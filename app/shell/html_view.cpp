@@ -111,9 +111,12 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     QByteArray body = bodies_.take(path.mid(6));
     reply(job, "text/html;charset=utf-8", body);
   } else if (path.startsWith(QLatin1String("/local/"))) {
-    // Only files inside InstallDir; ".." cannot climb out of it.
+    // Only files inside InstallDir; ".." cannot climb out of it. Scratch pages live in the
+    // records folder, which is InstallDir unless that is read-only.
     QString rel = QDir::cleanPath(path.mid(7));
-    QString file = QDir::cleanPath(joinPath(programState().InstallDir, rel));
+    const bool scratch = rel.startsWith(QLatin1String("alltmpfile/"));
+    QString file = scratch ? QDir::cleanPath(joinPath(tempFolder(programState()), rel.mid(11)))
+                           : QDir::cleanPath(joinPath(programState().InstallDir, rel));
     QFile f(file);
     if (rel.startsWith(QLatin1String("..")) || rel.startsWith(QLatin1Char('/')) || !f.open(QIODevice::ReadOnly)) {
       job->fail(QWebEngineUrlRequestJob::UrlNotFound);
