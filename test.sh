@@ -26,6 +26,7 @@ scripts/package_check.sh build
 cmake -S . -B build-second -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLACOR_SECOND_CONFIG=ON -DPELLACOR_BENCH=OFF >/dev/null
 cmake --build build-second -j "$jobs" --target pellacor_halvery pellacor_quenmoor product_data second_configuration_data
 for product in halvery quenmoor; do
+  rm -rf "build-second/dist/$product"/*.ile  # a new learner each time, as in a fresh installation
   home=$(mktemp -d)
   scripts/start_as_learner.sh "build-second/dist/$product/pellacor" "$home" >/dev/null 2>&1 ||
     { echo "second configuration: $product did not reach its start page" >&2; exit 1; }

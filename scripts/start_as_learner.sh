@@ -4,7 +4,8 @@
 # PROGRAM runs under its own virtual display with HOME as a fresh home folder (its XDG folders
 # inside); with --nobody and run as root, as the unprivileged user nobody. The login dialog is answered
 # with LEARNER (default "tester"). The program quits by itself once the start page is up
-# (PELLACOR_QUIT_AFTER_START_PAGE); a run that does not get there within 3 minutes fails.
+# (PELLACOR_QUIT_AFTER_START_PAGE, it then says so); a run that ends otherwise, or does not get
+# there within 3 minutes, fails. The program's output is passed on.
 set -euo pipefail
 nobody=0
 if [ "${1:-}" = "--nobody" ]; then
@@ -37,7 +38,12 @@ session='
   fi
   wait "$pid"'
 
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
 env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$home" LANG=C.UTF-8 \
   QTWEBENGINE_DISABLE_SANDBOX=1 PELLACOR_QUIT_AFTER_START_PAGE=1 \
   timeout 180 "${as_user[@]}" \
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c "$session" "$program" "$learner"
+  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" sh -c "$session" "$program" "$learner" >"$log" 2>&1 || status=$?
+cat "$log"
+[ "$status" -eq 0 ] && grep -q "^pellacor: start page shown" "$log"
