@@ -144,10 +144,10 @@ void MainForm::LoadStartPage() {
   }
   QApplication::restoreOverrideCursor();
 
-  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the other "lkb" elements.
+  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the "lkb" elements it does not arm.
   const QStringList ids = wbContent->elementIds(QStringLiteral("lkb"));
   for (const QString& id : ids) {
-    if (id == QLatin1String("lkbStartGrm") || mode_ == 5) wbContent->armMouseDown(id);
+    if (armedOnStartPage(mode_, id)) wbContent->armMouseDown(id);
     else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
   }
   wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));

@@ -2,11 +2,15 @@
 // files start-up reads, and a message sink that records what the learner would have been told.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "shell/messages.h"
+#include "shell/startup.h"
 
 namespace pellacor::test {
 
@@ -23,6 +27,8 @@ class TempInstall {
   void writeStartPages() const;
   // A question library of n blank records at the mode's first library path.
   void writeLibrary(int records) const;
+  // What a product needs to start: index file (settings under `app`), start pages, a library.
+  void writeProduct(const QString& app) const;
 
  private:
   int mode_;
@@ -39,6 +45,24 @@ class MessageLog {
  private:
   MessageSink previous_;
 };
+
+// Start-up hooks for a product in `install`: no web server, the learner "anna" logs in. The
+// caller sets showMainWindow.
+StartupHooks startupHooks(const TempInstall& install);
+
+// Acts on the next modal dialog of type Dialog once it is up, as a learner would.
+template <typename Dialog>
+void whenDialog(std::function<void(Dialog*)> act) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(d);
+    }
+  });
+  timer->start(20);
+}
 
 // Clears the settings folder the tests use (never the user's own: see the test environment).
 void clearSettings();
