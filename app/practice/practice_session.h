@@ -35,9 +35,9 @@ enum class LibKind { Library = 0, Book = 1, Import = 2 };
 struct SessionContext {
   int productMode = 5;
   QString installDir;   // relative library paths are relative to it
-  QString tempDir;      // the scratch folder; "alltmpfile" of installDir when empty
   QString learnerDir;
   QString commentFileName = QStringLiteral("dedevir.dat.cmt");  // the learner's notes (grammar product)
+  QString tempDir;  // the scratch folder; "alltmpfile" of installDir when empty
 };
 
 // What one page position looks like after a pass was evaluated or its answer revealed.
