@@ -14,6 +14,7 @@
 #include "shell/library_binding.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
+#include "shell/server_probe.h"
 #include "shell/settings.h"
 
 namespace pellacor {
@@ -121,16 +122,17 @@ void MainForm::Form_Load() {
 void MainForm::LoadStartPage() {
   ProgramState& state = programState();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Both start pages are shown alike: our blank page, its body set to the start page's text. A
+  // page of the maker's web server is read by the program, never navigated to, so it is data
+  // in our page under our policy like the local one.
+  if (!wbContent->loadAndWait(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")))) {
+    QEventLoop wait;
+    connect(wbContent, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
+    wbContent->load(HtmlView::blankUrl(windowTitle()));
+    QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+    wait.exec();
+  }
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
-    // Local pages: a blank page, filled with the local start page file.
-    if (!wbContent->loadAndWait(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")))) {
-      QEventLoop wait;
-      connect(wbContent, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
-      wbContent->setHtml(QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(windowTitle()),
-                         HtmlView::localUrl(QStringLiteral("localwebpage/")));
-      QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-      wait.exec();
-    }
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                               : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
     QByteArray buffer(kStartPageBuffer, ' ');
@@ -140,7 +142,8 @@ void MainForm::LoadStartPage() {
   } else {
     QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
                               : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
-    wbContent->loadAndWait(QUrl(state.StartPageBase + page));
+    auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
+    if (text && !text->isEmpty()) wbContent->setBodyHtml(decodePageText(*text));
   }
   QApplication::restoreOverrideCursor();
 
