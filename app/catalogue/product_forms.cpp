@@ -263,7 +263,8 @@ void TolvexMainForm::enterMainView() {
 }
 
 MainForm* showMainWindow(int mode) {
-  MainForm* form = mode == 6 ? static_cast<MainForm*>(new TolvexMainForm) : new GrammarGuideForm;
+  MainForm* form = mainWindowClass(mode) == QLatin1String("TolvexMainForm") ? static_cast<MainForm*>(new TolvexMainForm)
+                                                                            : new GrammarGuideForm;
   programState().MainWindow = form;
   form->Form_Load();
   if (mode == 6 && programState().LaunchOrigin == kFromCommandLine) {

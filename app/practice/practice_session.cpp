@@ -33,6 +33,10 @@ QString PracticeSession::resolve(const QString& path) const {
   return QDir(ctx_.installDir).filePath(p);
 }
 
+QString PracticeSession::tempDir() const {
+  return ctx_.tempDir.isEmpty() ? resolve(QStringLiteral("alltmpfile")) : ctx_.tempDir;
+}
+
 QString PracticeSession::progressFile() const { return progressFilePath(ctx_.learnerDir, szQtLibFile); }
 
 bool PracticeSession::openLibrary(const QString& qtLibFile, bool scrambled) {
@@ -443,7 +447,7 @@ std::vector<int32_t> PracticeSession::exportList() const { return bSubmited ? an
 
 QString PracticeSession::exportQuestions(bool answerBelow, bool keepComment, bool keepSource, int startNo,
                                          const QString& style) {
-  const QString dir = resolve(QStringLiteral("alltmpfile"));
+  const QString dir = tempDir();
   QDir().mkpath(dir);
   ExportRequest r;
   r.outputPath = dir + (style == u"opExportSentence" ? QStringLiteral("/tmpexportqt.htm") : QStringLiteral("/tmpexportqt.txt"));
@@ -476,7 +480,7 @@ QString PracticeSession::answerSheetHtml() const {
 }
 
 QString PracticeSession::writeAnswerSheet() const {
-  const QString dir = resolve(QStringLiteral("alltmpfile"));
+  const QString dir = tempDir();
   QDir().mkpath(dir);
   const QString path = dir + QStringLiteral("/tmpchoiceans.htm");
   const auto bytes = utf8ToGbk(answerSheetHtml().toStdString());

@@ -38,6 +38,7 @@ struct SessionContext {
   QString installDir;   // relative library paths are relative to it
   QString learnerDir;
   QString commentFileName = QStringLiteral("dedevir.dat.cmt");  // the learner's notes (grammar product)
+  QString tempDir;  // the scratch folder; "alltmpfile" of installDir when empty
 };
 
 // What one page position looks like after a pass was evaluated or its answer revealed.
@@ -206,6 +207,7 @@ class PracticeSession {
 
  private:
   QString resolve(const QString& path) const;
+  QString tempDir() const;
   bool openLibrary(const QString& qtLibFile, bool scrambled);
   void readProgressAndAnswers();
   char* pageBuffer();

@@ -47,6 +47,7 @@ SessionContext sessionContext() {
   SessionContext c;
   c.productMode = s.ProductMode;
   c.installDir = s.InstallDir;
+  c.tempDir = tempFolder(s);
   c.learnerDir = s.LearnerDir;
   c.commentFileName = s.CommentFileName.isEmpty() ? QStringLiteral("dedevir.dat.cmt") : s.CommentFileName;
   return c;
@@ -834,7 +835,7 @@ void ChoiceQtForm::printView(HtmlView* view) {
   QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   if (printer.isNull()) {
     // No printer: a PDF the learner can print elsewhere, opened in the system's viewer.
-    const QString dir = joinPath(programState().InstallDir, QStringLiteral("alltmpfile"));
+    const QString dir = tempFolder(programState());
     QDir().mkpath(dir);
     lastPrintFile_ = dir + QStringLiteral("/tmpprint.pdf");
     QEventLoop loop;
