@@ -345,7 +345,7 @@ TEST(ShippedWordFiles, VariantsKeepRegularAndIrregularForms) {
     const std::string list = std::string("|") + out + "|";
     for (const char* form : c.forms) {
       EXPECT_NE(list.find(std::string("|") + form + "|"), std::string::npos) << form << " not in " << out;
-      const std::string* base = table.baseOf(form);
+      const auto* base = table.baseOf(form);
       ASSERT_NE(base, nullptr) << form;
       EXPECT_EQ(*base, c.base) << form;
     }
