@@ -63,6 +63,7 @@ void MainForm::Form_Load() {
   links_.InitLabelHelpFile(helpFile());
   buttons_.DisableButton(QStringLiteral("btPrev"));
   buttons_.DisableButton(QStringLiteral("btNext"));
+  showSwitchLinks(false);  // until a practice window is open
 
   // 3: version label.
   QString version = versionLabel(programState().ProductCode);
@@ -123,47 +124,60 @@ void MainForm::LoadStartPage() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
     // Local pages: a blank page, filled with the local start page file.
-    if (!wbContent->loadAndWait(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")))) {
-      QEventLoop wait;
-      connect(wbContent, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
+    wbContent->loadThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), [this](bool ok) {
+      if (ok) {
+        fillLocalStartPage();
+        return;
+      }
+      wbContent->whenLoaded([this](bool) { fillLocalStartPage(); });
       wbContent->setHtml(QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(windowTitle()),
                          HtmlView::localUrl(QStringLiteral("localwebpage/")));
-      QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-      wait.exec();
-    }
-    QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
-                              : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
-    QByteArray buffer(kStartPageBuffer, ' ');
-    auto path = toGbk(joinPath(state.InstallDir, file));
-    int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
-    if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
+    });
   } else {
     QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
                               : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
-    wbContent->loadAndWait(QUrl(state.StartPageBase + page));
+    wbContent->loadThen(QUrl(state.StartPageBase + page), [this](bool) { armStartPage(); });
   }
-  QApplication::restoreOverrideCursor();
+}
 
+void MainForm::fillLocalStartPage() {
+  const ProgramState& state = programState();
+  QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
+                            : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
+  QByteArray buffer(kStartPageBuffer, ' ');
+  auto path = toGbk(joinPath(state.InstallDir, file));
+  int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
+  if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
+  armStartPage();
+}
+
+void MainForm::armStartPage() {
+  QApplication::restoreOverrideCursor();
   // Arm the start page: "lkbStartGrm" enters; mode 6 hides the other "lkb" elements.
-  const QStringList ids = wbContent->elementIds(QStringLiteral("lkb"));
-  for (const QString& id : ids) {
-    if (id == QLatin1String("lkbStartGrm") || mode_ == 5) wbContent->armMouseDown(id);
-    else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
-  }
-  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
-  wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
-  wbContent->armDocumentEvents();
-  // The answer to this comes after every edit above, so the page is ready when it arrives.
-  wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
-    startPageShown_ = true;
-    emit startPageLoaded();
+  wbContent->elementIds(QStringLiteral("lkb"), [this](const QStringList& ids) {
+    for (const QString& id : ids) {
+      if (id == QLatin1String("lkbStartGrm") || mode_ == 5) wbContent->armMouseDown(id);
+      else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
+    }
+    const ProgramState& state = programState();
+    wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
+    wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
+    wbContent->armDocumentEvents();
+    // The answer to this comes after every edit above, so the page is ready when it arrives.
+    wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
+      startPageShown_ = true;
+      emit startPageLoaded();
+    });
   });
 }
 
 void MainForm::EHtmlEventHandler() {
   if (eventType_ != QLatin1String("mousedown") || !eventId_.startsWith(QLatin1String("lkb"))) return;
   if (eventId_ == QLatin1String("lkbStartGrm")) {
-    if (!mainViewEntered_) enterMainView();
+    if (!mainViewEntered_) {
+      mainViewEntered_ = true;
+      enterMainView();
+    }
     return;
   }
   // The element's own text names the function for the learner.
@@ -172,6 +186,7 @@ void MainForm::EHtmlEventHandler() {
 
 void MainForm::markMainViewEntered() {
   mainViewEntered_ = true;
+  mainViewReady_ = true;
   emit mainViewShown();
 }
 
@@ -229,6 +244,7 @@ void MainForm::btSwitch_click() {
   w->show();
   w->raise();
   w->activateWindow();
+  hide();
 }
 
 void MainForm::btHelp_click() { openHelp(helpFile()); }

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "catalogue/main_commands.h"
+#include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
 
@@ -159,6 +160,7 @@ void GrammarGuideForm::buildControls() {
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   addLink(piGrammarTitle, QStringLiteral("sub-btItemPractice"), QStringLiteral("本项练习"), QRect(350, 9, 66, 22));
   addLink(piGrammarTitle, QStringLiteral("sub-btTypicalPractice"), QStringLiteral("典型例题"), QRect(424, 9, 66, 22));
+  addLink(piGrammarTitle, QStringLiteral("sub-btSwitch"), QStringLiteral("转至练习"), QRect(360, 10, 80, 22));
   // Picture buttons of 26 x 26: page turning, then the page tools, at the bar's right end.
   const std::tuple<QString, QString, int> tools[] = {
       {QStringLiteral("btPrev"), QStringLiteral("上一篇"), 510},
@@ -206,11 +208,11 @@ void GrammarGuideForm::enterMainView() {
   bool built = fillCatalogue(this, cat_);
   if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
   wbContent->setGeometry(wbSearch->geometry());
-  LoadBlankGrammarDocument();
   piDirHead->show();
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
   selectFunction(QStringLiteral("rbDir"));
-  markMainViewEntered();
+  connect(grammarView(), &GrammarView::guideReady, this, [this] { markMainViewEntered(); }, Qt::SingleShotConnection);
+  LoadBlankGrammarDocument();
 }
 
 void GrammarGuideForm::selectFunction(const QString& tag) {

@@ -1,7 +1,6 @@
 #include "catalogue/view/catalogue_view.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QStyle>
 #include <QUrl>
 
@@ -263,11 +262,9 @@ bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target
   }
   if (n.key.startsWith(kDigestChoice)) {
     target->kind = practice::LaunchKind::Book;
-    target->nodeText = file;
     target->userQtLib = fileInFolder(learnerBooks, file);
   } else if (n.key.startsWith(kImportChoice)) {
     target->kind = practice::LaunchKind::Import;
-    target->nodeText = file;
     target->userQtLib = QStringLiteral("?UserImport");
     target->qtLibFile = fileInFolder(learnerBooks, file);
     target->idxFile.clear();
@@ -378,7 +375,7 @@ void CatalogueView::problemStatistic() {
     showMessage(QStringLiteral("学习记录统计表无法写入，请检查学习记录文件夹是否可写。"), MessageKind::Warning, form_);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+  openLocalPage(*path, form_);
 }
 
 void CatalogueView::wordsQtStatistic(const QString& qtlibFile) {

@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "launch.h"
 
 class QLabel;
@@ -52,6 +54,10 @@ class GrammarView : public QObject {
   bool CancelNextNavigation = false;
   bool GuideEntered = false;
 
+ signals:
+  // The blank page is loaded and the remembered point (if any) shown in it.
+  void guideReady();
+
  private:
   void nodeClick(QTreeWidgetItem* item);
   QTreeWidgetItem* itemOfId(const QString& id) const;
@@ -59,6 +65,8 @@ class GrammarView : public QObject {
   void updateHistoryButtons();
   void showHistoryPoint(NavKind kind);
   void armDocument();
+  void showDocument(const QString& html);
+  void followGrammarLink(const QString& href);
   void playSentence(const QString& name);
   QTreeWidget* ensureTree(const QString& name);
 
@@ -70,6 +78,8 @@ class GrammarView : public QObject {
   QLabel* lbCurContent_ = nullptr;
   QLabel* lbFileIdx_ = nullptr;
   QMediaPlayer* player_ = nullptr;
+  bool blankLoading_ = false;
+  std::optional<QString> pendingDocument_;
 };
 
 }  // namespace pellacor

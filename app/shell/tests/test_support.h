@@ -8,6 +8,10 @@
 
 #include "shell/messages.h"
 
+namespace pellacor {
+class HtmlView;
+}
+
 namespace pellacor::test {
 
 // An installation folder: both libraries (linked from the build), the content index file of
@@ -39,6 +43,13 @@ class MessageLog {
  private:
   MessageSink previous_;
 };
+
+// The answer of a script run in the view, waited for here in the test (null after timeoutMs).
+QVariant pageValue(HtmlView* view, const QString& script, int timeoutMs = 5000);
+
+// A real left mouse-down on the page element `id`, through the page's own event hooks (a radio
+// button is checked too). True once the view has handed the event to the window, within 2 s.
+bool pressInPage(HtmlView* view, const QString& id);
 
 // Clears the settings folder the tests use (never the user's own: see the test environment).
 void clearSettings();
