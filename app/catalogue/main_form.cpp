@@ -105,7 +105,15 @@ void MainForm::Form_Load() {
   wbContent->raise();
 
   // 10: page events go to EHtmlEventHandler by name.
-  connect(wbContent, &HtmlView::htmlEvent, this,
+  connectPageEvents(wbContent);
+
+  // 11
+  centreOnScreen(this);
+  timerStart.start();
+}
+
+void MainForm::connectPageEvents(HtmlView* view) {
+  connect(view, &HtmlView::htmlEvent, this,
           [this](const QString& type, const QString& id, const QString& name, const QString& value) {
             eventType_ = type;
             eventId_ = id;
@@ -113,10 +121,19 @@ void MainForm::Form_Load() {
             eventValue_ = value;
             callOperation(this, QStringLiteral("EHtmlEventHandler"));
           });
+}
 
-  // 11
-  centreOnScreen(this);
-  timerStart.start();
+void MainForm::replaceContentView(HtmlView* view) {
+  HtmlView* old = wbContent;
+  wbContent = view;
+  view->setObjectName(QStringLiteral("wbContent"));
+  view->setAccessibleDescription(QStringLiteral("wbContent"));
+  view->setAccessibleName(old->accessibleName());
+  connectPageEvents(view);
+  view->show();
+  view->raise();
+  old->hide();
+  old->deleteLater();
 }
 
 void MainForm::LoadStartPage() {
@@ -163,6 +180,11 @@ void MainForm::armStartPage() {
     wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
     wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
     wbContent->armDocumentEvents();
+    // The start page's links are commands: following their "#" would cut short the load of the
+    // page that entering the main view starts.
+    wbContent->runScript(QStringLiteral(
+        "document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
+        "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
     // The answer to this comes after every edit above, so the page is ready when it arrives.
     wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
       startPageShown_ = true;

@@ -94,6 +94,9 @@ class MainForm : public QWidget {
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
   void fillLocalStartPage();
   void armStartPage();
+  void connectPageEvents(HtmlView* view);
+  // Puts `view` (a page prepared while the start page showed) where wbContent is.
+  void replaceContentView(HtmlView* view);
   void markMainViewEntered();  // the main view is ready: mainViewShown()
   // The catalogue's selected node as a launch target; false (after telling the learner) when none.
   virtual bool practiceTarget(bool testMode, practice::LaunchTarget* target);

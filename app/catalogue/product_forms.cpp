@@ -191,6 +191,10 @@ void GrammarGuideForm::buildControls() {
   opSearchMode_.AddRadioButtons(this, QStringLiteral("ImgOpSearchMode"));
   opSearchMode_.SelectButton(QStringLiteral("rbContent"));
   wbSearch->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+  // The guide's page loads while the start page shows, so entering the guide waits for nothing.
+  guidePage_ = addHtmlView(QStringLiteral("wbGuidePage"), QStringLiteral("语法内容"), wbSearch->geometry());
+  guidePage_->hide();
+  guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
 }
 
 void GrammarGuideForm::applySmallScreenLayout() {
@@ -198,13 +202,14 @@ void GrammarGuideForm::applySmallScreenLayout() {
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("smalldirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("smallqtpanel.jpg"));
   for (QWidget* w : {static_cast<QWidget*>(treeGrammar), static_cast<QWidget*>(cat_.treeQuestion),
-                     static_cast<QWidget*>(wbSearch), piDir, cat_.piChoiceQt})
+                     static_cast<QWidget*>(wbSearch), static_cast<QWidget*>(guidePage_), piDir, cat_.piChoiceQt})
     shrink(w, kSmallScreenShrink);
   for (QWidget* w : dirBottom_ + cat_.bottomControls) moveUp(w, kSmallScreenShrink);
   shrinkPanelScaled(cat_.piQuestion, kSmallScreenShrink);
 }
 
 void GrammarGuideForm::enterMainView() {
+  if (guidePage_ != nullptr) replaceContentView(std::exchange(guidePage_, nullptr));
   bool built = fillCatalogue(this, cat_);
   if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
   wbContent->setGeometry(wbSearch->geometry());

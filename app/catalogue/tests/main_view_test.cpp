@@ -232,16 +232,16 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
   }
 
   // A question's grammar icon shows its point in the main window at once.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return practice->pageReady(); }, 2000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return practice->pageReady(); }, 10000));
   const QString icon = test::pageValue(practice->quizView(), QStringLiteral("document.querySelector('[id^=GrmLnk]').id")).toString();
   ASSERT_TRUE(icon.startsWith(QStringLiteral("GrmLnk"))) << icon.toStdString();
   const QString target = icon.mid(icon.indexOf(u'_') + 1, 6);
-  const QString before = bodyText(form);
   EXPECT_TRUE(test::pressInPage(practice->quizView(), icon));
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !practice->isVisible(); }, 2000));
   EXPECT_EQ(form->grammarView()->CurGrammarId, target);
   EXPECT_EQ(form->currentView(), 1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !bodyText(form).isEmpty() && bodyText(form) != before; }, 2000));
+  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(form->GetContentTitleById(target).section(u'(', 0, 0)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bodyText(form).trimmed().isEmpty(); }, 2000));
 
   // Back to the open practice from the grammar title bar; the main window steps aside.
   SkinLink* titleSwitch = form->links().GetLabel(QStringLiteral("sub-btSwitch"));

@@ -54,7 +54,7 @@ void hidePracticeWindow() {
 }  // namespace
 
 GrammarView::GrammarView(MainForm* form, GuideModel* model)
-    : QObject(form), form_(form), model_(model), view_(form->contentView()) {
+    : QObject(form), form_(form), model_(model) {
   tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
   lbCurContent_ = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   if (tree_ != nullptr) {
@@ -91,6 +91,8 @@ GrammarView::GrammarView(MainForm* form, GuideModel* model)
   }
   ShowGrammarFunctions(false);
 }
+
+HtmlView* GrammarView::view() const { return form_->contentView(); }
 
 QTreeWidget* GrammarView::ensureTree(const QString& name) {
   if (auto* t = form_->findChild<QTreeWidget*>(name)) return t;
@@ -152,30 +154,41 @@ void GrammarView::showDocument(const QString& html) {
     pendingDocument_ = html;
     return;
   }
-  view_->setBodyHtml(html);
-  view_->runScript(QStringLiteral("window.scrollTo(0,0)"));
+  view()->setBodyHtml(html);
+  view()->runScript(QStringLiteral("window.scrollTo(0,0)"));
   armDocument();
 }
 
 void GrammarView::armDocument() {
-  view_->runScript(kPrepareDocument, [this](const QVariant& ids) {
-    for (const QString& id : ids.toStringList()) view_->armMouseDown(id);
+  view()->runScript(kPrepareDocument, [this](const QVariant& ids) {
+    for (const QString& id : ids.toStringList()) view()->armMouseDown(id);
   });
 }
 
 void GrammarView::LoadBlankGrammarDocument() {
   GuideEntered = true;
-  blankLoading_ = true;
   pendingDocument_.reset();
-  // The start page goes at once; the blank page follows in a moment.
-  view_->runScript(QStringLiteral("document.body && (document.body.innerHTML = '')"));
-  view_->loadThen(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")), [this](bool) {
-    blankLoading_ = false;
-    view_->armDocumentEvents();
-    if (pendingDocument_) showDocument(*std::exchange(pendingDocument_, std::nullopt));
-    view_->runScript(QStringLiteral("1"), [this](const QVariant&) { emit guideReady(); });
-  });
+  const QUrl blank = HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm"));
+  // Usually the page is there already (loaded while the start page showed).
+  blankLoading_ = !(view()->url() == blank && view()->documentComplete());
+  if (blankLoading_) {
+    view()->runScript(QStringLiteral("document.body && (document.body.innerHTML = '')"));
+    view()->loadThen(blank, [this](bool) {
+      blankLoading_ = false;
+      blankShown();
+    });
+  }
+  restoreLastPoint();
+  if (!blankLoading_) blankShown();
+}
 
+void GrammarView::blankShown() {
+  view()->armDocumentEvents();
+  if (pendingDocument_) showDocument(*std::exchange(pendingDocument_, std::nullopt));
+  view()->runScript(QStringLiteral("1"), [this](const QVariant&) { emit guideReady(); });
+}
+
+void GrammarView::restoreLastPoint() {
   QTreeWidgetItem* last = itemOfKey(tree_, ReadUserSetting(kLastGrammarNode));
   if (last == nullptr) {
     CurGrammarId.clear();
@@ -324,7 +337,7 @@ bool GrammarView::handlePageEvent(const QString& type, const QString& id, const 
     return true;
   }
   if (id.startsWith(QLatin1String("grammarlink"))) {
-    view_->runScript(hrefScript(id), [this](const QVariant& href) { followGrammarLink(href.toString()); });
+    view()->runScript(hrefScript(id), [this](const QVariant& href) { followGrammarLink(href.toString()); });
     return true;
   }
   return false;

@@ -66,13 +66,15 @@ class GrammarView : public QObject {
   void showHistoryPoint(NavKind kind);
   void armDocument();
   void showDocument(const QString& html);
+  void blankShown();
+  HtmlView* view() const;  // the window's document view (it changes when the guide is entered)
+  void restoreLastPoint();
   void followGrammarLink(const QString& href);
   void playSentence(const QString& name);
   QTreeWidget* ensureTree(const QString& name);
 
   MainForm* form_;
   GuideModel* model_;
-  HtmlView* view_;
   QPointer<QTreeWidget> tree_;
   QPointer<QTabBar> tabDir_;
   QLabel* lbCurContent_ = nullptr;

@@ -172,7 +172,7 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
 
   // A note of the learner's own under question 1, kept in the learner's comment file.
   whenDialog<EditCommentForm>([](EditCommentForm* d) {
-    d->setText(QStringLiteral("  advice 不可数  "));
+    d->teComment->setPlainText(QStringLiteral("  advice 不可数  "));
     d->btOk_click();
   });
   pressInPage(form, "CmtEdit1");
@@ -181,8 +181,32 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
            QStringLiteral("advice 不可数");
   }));
   char note[512] = {};
-  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, (programState().LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 1, note), 0);
+  const QString notes = programState().LearnerDir + "/dedevir.dat.cmt";
+  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, notes.toUtf8().constData(), 1, note), 0);
   EXPECT_EQ(fromGbk(note), QStringLiteral("advice 不可数"));
+
+  // The editor opens again at once with the note; confirmed untouched, the file stays as it was.
+  const auto fileBytes = [&] {
+    QFile f(notes);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray stored = fileBytes();
+  QString opened = QStringLiteral("(not opened)");
+  QElapsedTimer clock;
+  qint64 openedAfter = -1;
+  whenDialog<EditCommentForm>([&](EditCommentForm* d) {
+    opened = d->teComment->toPlainText();
+    openedAfter = clock.elapsed();
+    d->btOk_click();
+  });
+  clock.start();
+  pressInPage(form, "CmtEdit1");
+  EXPECT_EQ(opened, QStringLiteral("advice 不可数"));
+  EXPECT_GE(openedAfter, 0);
+  EXPECT_LT(openedAfter, 2000);
+  EXPECT_EQ(fileBytes(), stored);
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('UserComment1').textContent").toString(),
+            QStringLiteral("advice 不可数"));
 
   // Filtering after submission through the dialog: answered wrong only.
   whenDialog<QtFilterForm>([](QtFilterForm* d) { d->btOk_click(); });
@@ -505,10 +529,10 @@ TEST_F(PracticeWindowTest, ExtractDialogAndNoteEditor) {
   EditCommentForm note(form);
   note.SetCallingForm(form);
   note.SetQtInfo(1);
-  note.setText(QString(201, u'注'));
+  note.teComment->setPlainText(QString(201, u'注'));
   note.btOk_click();
   EXPECT_EQ(log_.texts.last(), QStringLiteral("抱歉，用户自己添加的注释,不能超过200个字符。"));
-  note.setText(QString(200, u'注'));
+  note.teComment->setPlainText(QString(200, u'注'));
   note.btOk_click();
   EXPECT_EQ(note.result(), QDialog::Accepted);
   form->close();
