@@ -18,8 +18,9 @@ PACKAGES=(
   xvfb xauth fonts-noto-cjk imagemagick xdotool
   # word data sources
   wordnet-base python3-jieba
-  # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py)
-  python3 librsvg2-bin
+  # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py);
+  # python3-openpyxl reads the word-frequency workbook back in its test
+  python3 librsvg2-bin python3-openpyxl
 )
 # Node.js comes with npm from Debian unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

@@ -10,6 +10,8 @@ Usage: check_content.py [--data DIR] [--tool PELLACOR_DATA] [--quiet]
 Exit status 0 when everything passes; every problem is printed with its file and line.
 """
 import argparse
+import difflib
+import html
 import pathlib
 import re
 import struct
@@ -31,6 +33,17 @@ GRAMMAR_LIB = ("lib/newdedevir.dat", "lib/dedevir.idx")
 VOCAB_BOOKS = ("十年高考真题及扩展", "中考真题及扩展", "大学词汇练习")
 DIGEST_ROOT = "您摘录的题目"
 ID_RE = re.compile(r"^\d\d-\d\d\d$")
+
+# Size of the grammar product: the guide, its documents and the questions behind every point.
+MIN_CHAPTERS, MIN_POINTS, MIN_GRAMMAR_QUESTIONS = 16, 64, 768
+MIN_POINT_QUESTIONS, MIN_POINT_TYPICAL = 12, 3
+MIN_DOC_CHARS, MIN_DOC_EXAMPLES = 1500, 10  # visible characters; English examples with a translation
+TOC_SECTIONS = 3  # a document with this many sections opens with in-page contents
+MIN_EXPLANATION = 40  # GBK bytes: a reason, not a bare key
+NEAR_DUPLICATE = 0.85  # stem similarity within a point that counts as the same frame twice
+# School stages of the statistics chart: the classes each group counts.
+CLASS_GROUPS = {"小学": range(1, 5), "初中": range(3, 8), "高中": range(6, 12), "大学": range(9, 14)}
+EXAMPLE_RE = re.compile(r"<li>([^<]*[A-Za-z][^<]*)<br>([^<]*[\u4e00-\u9fff][^<]*)</li>")
 BLANK = "____"
 ENGLISH_CHOICE = re.compile(r"^[A-Za-z][A-Za-z' \-/]*[A-Za-z.]$|^[A-Za-z]$")
 
@@ -212,6 +225,8 @@ def check_question(q, where, problems, vocabulary):
         problems.add(where, f"explanation of {comment_len} bytes (at most {COMMENT_MAX})")
     if not re.search(r"[\u4e00-\u9fff]", q["comment"]):
         problems.add(where, "explanation without Chinese text")
+    elif comment_len < MIN_EXPLANATION:
+        problems.add(where, f"explanation of {comment_len} bytes says too little")
     if BLANK not in q["stem"]:
         problems.add(where, "stem without a blank")
     lowered = [c.lower() for c in q["choices"]]
@@ -379,12 +394,35 @@ def check_documents(docs, ids, problems):
             m = re.fullmatch(r"[A-Za-z0-9]+_(\d\d-\d\d\d)\.htm", href)
             if not m or m.group(1) not in docs:
                 problems.add(where, f"grammar link {href} names no shipped document")
+        check_document_body(where, gid, text, problems)
         ids_in_doc = re.findall(r'id="(grammarlink[^"]*)"', text)
         for lid, n in Counter(ids_in_doc).items():
             if n > 1:
                 problems.add(where, f"element id {lid} used {n} times")
     if not anchors_seen:
         problems.add("grammar guide", "no document has an in-page (#) link")
+
+
+def visible_chars(text):
+    return len(re.sub(r"\s", "", html.unescape(re.sub(r"<[^>]+>", "", text))))
+
+
+def check_document_body(where, gid, text, problems):
+    """A document teaches its point: enough text, bilingual examples, contents when long, and
+    links to related points."""
+    chars = visible_chars(text)
+    if chars < MIN_DOC_CHARS:
+        problems.add(where, f"{chars} visible characters; at least {MIN_DOC_CHARS} wanted")
+    examples = sum(len(EXAMPLE_RE.findall(block))
+                   for block in re.findall(r'<ul class="example">(.*?)</ul>', text, re.S))
+    if examples < MIN_DOC_EXAMPLES:
+        problems.add(where, f"{examples} examples with a translation; at least {MIN_DOC_EXAMPLES} wanted")
+    sections = len(re.findall(r"<h3\b", text))
+    if sections >= TOC_SECTIONS and not re.search(r'<p class="toc">.*?href="#', text, re.S):
+        problems.add(where, f"{sections} sections without in-page contents")
+    related = {m for m in re.findall(r'href="[A-Za-z0-9]+_(\d\d-\d\d\d)\.htm"', text) if m != gid}
+    if not related:
+        problems.add(where, "no grammar link to a related point")
 
 
 def build_with_tool(tool, source, problems):
@@ -549,28 +587,61 @@ def check_grammar_library(source, questions, entries, problems, report):
         per_point[q["code"]] += 1
         typical[q["code"]] += q["typical"]
     for code, e in points.items():
-        if per_point[code] == 0:
-            problems.add(f"guide {e['id']}", "point without questions")
-        if typical[code] == 0:
-            problems.add(f"guide {e['id']}", "point without a typical question")
+        if per_point[code] < MIN_POINT_QUESTIONS:
+            problems.add(f"guide {e['id']}", f"{per_point[code]} questions; at least {MIN_POINT_QUESTIONS} wanted")
+        if typical[code] < MIN_POINT_TYPICAL:
+            problems.add(f"guide {e['id']}", f"{typical[code]} typical questions; at least {MIN_POINT_TYPICAL} wanted")
+    check_near_duplicates(source, questions, problems)
     classes = Counter(q["cls"] for q in questions)
     missing = [c for c in range(1, 14) if classes[c] == 0]
     if missing:
         problems.add(str(source), f"no question of class {missing}")
-    if len(questions) < 160:
-        problems.add(str(source), f"{len(questions)} questions; at least 160 wanted")
+    if len(questions) < MIN_GRAMMAR_QUESTIONS:
+        problems.add(str(source), f"{len(questions)} questions; at least {MIN_GRAMMAR_QUESTIONS} wanted")
     chapters = defaultdict(list)
     for code in sorted(points):
         chapters[code // 1000].append(code)
-    if len(chapters) < 4 or len(points) < 16:
-        problems.add(str(source), "at least 4 chapters and 16 grammar points wanted")
+    if len(chapters) < MIN_CHAPTERS or len(points) < MIN_POINTS:
+        problems.add(str(source), f"{len(chapters)} chapters and {len(points)} points; at least "
+                     f"{MIN_CHAPTERS} chapters and {MIN_POINTS} grammar points wanted")
     report.append(f"{source.stem}: {len(questions)} questions, {len(points)} points, "
                   f"{len(chapters)} chapters")
     for chapter, codes in chapters.items():
         counts = ", ".join(f"{points[c]['id']}:{per_point[c]}/{typical[c]}" for c in codes)
+        groups = group_counts(q["cls"] for q in questions if q["code"] // 1000 == chapter)
         report.append(f"  chapter {chapter:02d}: {sum(per_point[c] for c in codes)} questions "
-                      f"(point:questions/typical {counts})")
+                      f"(point:questions/typical {counts}) groups {groups}")
+        if sum(1 for n in groups.values() if n) < 2:
+            problems.add(f"guide chapter {chapter:02d}", f"questions of one school stage only: {groups}")
+    overall = group_counts(q["cls"] for q in questions)
+    for group, n in overall.items():
+        if n == 0:
+            problems.add(str(source), f"no question for {group}")
     report.append(f"  classes {dict(sorted(classes.items()))}")
+    report.append(f"  groups {overall}")
+
+
+def group_counts(classes):
+    """Questions per school stage as the statistics chart counts them (a class may count twice)."""
+    classes = list(classes)
+    return {group: sum(1 for c in classes if c in members) for group, members in CLASS_GROUPS.items()}
+
+
+def stem_frame(stem):
+    return re.sub(r"\s+", " ", stem.lower()).strip()
+
+
+def check_near_duplicates(source, questions, problems):
+    """Two questions of a point whose stems are nearly the same test the same frame twice."""
+    by_point = defaultdict(list)
+    for q in questions:
+        by_point[q["code"]].append(q)
+    for items in by_point.values():
+        for i, a in enumerate(items):
+            for b in items[i + 1:]:
+                ratio = difflib.SequenceMatcher(None, stem_frame(a["stem"]), stem_frame(b["stem"])).ratio()
+                if ratio >= NEAR_DUPLICATE:
+                    problems.add(f"{source}:{b['line']}", f"nearly the same stem as line {a['line']}")
 
 
 if __name__ == "__main__":

@@ -49,6 +49,10 @@ QVector<MenuItem> treeMenuItems(int mode, bool bookSelected) {
   return items;
 }
 
+bool armedOnStartPage(int mode, const QString& id) {
+  return mode == 5 || id == QLatin1String("lkbStartGrm") || id == QLatin1String("lkbManageUser");
+}
+
 QString versionLabel(const QString& productCode) {
   return QStringLiteral("Version: ") + QString::number(productCode.toInt() / 100.0, 'f', 2);
 }

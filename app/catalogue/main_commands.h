@@ -35,6 +35,10 @@ QVector<MenuItem> wordMenuItems();
 // The tree menu; "删除题库" only while a book is selected.
 QVector<MenuItem> treeMenuItems(int mode, bool bookSelected);
 
+// Whether a start-page element "lkb..." acts in a mode; the others are hidden. The learner
+// management is reachable in both products.
+bool armedOnStartPage(int mode, const QString& id);
+
 // "Version: 1.10" for product code 110.
 QString versionLabel(const QString& productCode);
 

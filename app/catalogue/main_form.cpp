@@ -170,10 +170,10 @@ void MainForm::fillLocalStartPage() {
 
 void MainForm::armStartPage() {
   QApplication::restoreOverrideCursor();
-  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the other "lkb" elements.
+  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the "lkb" elements it does not arm.
   wbContent->elementIds(QStringLiteral("lkb"), [this](const QStringList& ids) {
     for (const QString& id : ids) {
-      if (id == QLatin1String("lkbStartGrm") || mode_ == 5) wbContent->armMouseDown(id);
+      if (armedOnStartPage(mode_, id)) wbContent->armMouseDown(id);
       else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
     }
     const ProgramState& state = programState();

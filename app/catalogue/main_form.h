@@ -46,6 +46,10 @@ class MainForm : public QWidget {
   Q_INVOKABLE void lkbAccount_Click() {}
   Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
   Q_INVOKABLE void ChangeUser();
+  // The learner-management dialog and what it leads to (main_form_learners.cpp).
+  Q_INVOKABLE void lkbManageUser_click();
+  Q_INVOKABLE void RecordBackup();
+  Q_INVOKABLE void RecordRestore();
   // The window procedure's command messages: calls the operation of the id; 0 for other ids.
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
@@ -59,6 +63,10 @@ class MainForm : public QWidget {
   Q_INVOKABLE void QtFormUnloaded();
   Q_INVOKABLE void IfShowDoneQts(bool bShow) { showDoneQts_ = bShow; }
   Q_INVOKABLE void ShowChoiceQtForm(bool bFlag);
+  Q_INVOKABLE void ShowSwitch(bool bFlag) { showSwitchLinks(bFlag); }
+
+  // Word tools (app/wordtools/main_form_wordtools.cpp).
+  Q_INVOKABLE void btSearchInQt_click();
 
  signals:
   void startPageLoaded();

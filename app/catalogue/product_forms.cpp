@@ -267,14 +267,6 @@ void TolvexMainForm::enterMainView() {
   markMainViewEntered();
 }
 
-void TolvexMainForm::ToSearchMode() {
-  // The question-search dialog is built with the word tools; until then the start is a normal one.
-  if (!callOperation(this, QStringLiteral("OpenSearchFromCommandLine"))) {
-    show();
-    showNotAvailable(QStringLiteral("查找题目"), this);
-  }
-}
-
 MainForm* showMainWindow(int mode) {
   MainForm* form = mode == 6 ? static_cast<MainForm*>(new TolvexMainForm) : new GrammarGuideForm;
   programState().MainWindow = form;

@@ -98,7 +98,8 @@ class TolvexMainForm : public MainForm {
   Q_OBJECT
  public:
   explicit TolvexMainForm(QWidget* parent = nullptr);
-  Q_INVOKABLE void ToSearchMode();
+  Q_INVOKABLE void ToSearchMode();  // app/wordtools/main_form_wordtools.cpp
+  Q_INVOKABLE void btWordFreq_click();
   QString CurQtLibFile, CurIdxFile;
 
   // Catalogue, statistics and record maintenance: catalogue/view/form_operations.cpp.

@@ -47,8 +47,8 @@ QLabel* SkinDialog::addLabel(const QString& name, const QString& text, QRect pla
 }
 
 SkinImage* SkinDialog::addRadio(const QString& group, const QString& tag, const QString& caption, QRect place) {
-  auto* img = new SkinImage(this, group, tag, QString());
-  img->setAccessibleName(caption);
+  // The caption names the image for screen readers; at radio width it is not drawn.
+  auto* img = new SkinImage(this, group, tag, caption);
   img->setGeometry(place.left(), place.top(), 20, place.height());
   QLabel* l = addLabel(QStringLiteral("lb") + group.mid(3) + QLatin1Char('-') + tag, caption,
                        QRect(place.left() + 24, place.top(), place.width() - 24, place.height()));

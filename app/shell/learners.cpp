@@ -91,7 +91,10 @@ int CopyFolder(const QString& source, const QString& destination) {
   fs::path from = source.toStdString(), to = destination.toStdString();
   if (!fs::is_directory(from, ec)) ec = std::make_error_code(std::errc::no_such_file_or_directory);
   if (!ec) fs::create_directories(to, ec);
-  if (!ec) fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  // Links are left out: their targets may lie outside the learner folder.
+  if (!ec)
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
+             ec);
   QApplication::restoreOverrideCursor();
   if (ec) {
     showMessage(QStringLiteral("拷贝失败,也许是因为磁盘空间不足"), MessageKind::Warning);

@@ -8,6 +8,7 @@
 #include "corvalis2013.h"
 #include "file_io.h"
 #include "gbk.h"
+#include "phonetic_code.h"
 
 namespace corvalis {
 namespace {
@@ -63,31 +64,12 @@ void appendPlain(std::string* out, std::string_view text) {
   }
 }
 
-// The dictionary's ASCII phonetic code as RTF Unicode escapes.
+// The dictionary's phonetic code as RTF Unicode escapes.
 std::string convertPhonetic(std::string_view code) {
   std::string out;
-  for (size_t i = 0; i < code.size(); ++i) {
-    const char c = code[i];
-    const char next = i + 1 < code.size() ? code[i + 1] : '\0';
-    const bool longMark = next == ':';
-    switch (c) {
-      case '/': if (next == '2') out += 'e'; else appendUnicode(&out, 603); break;
-      case '0': appendUnicode(&out, longMark ? 596 : 594); break;
-      case '1': case 'a': if (longMark) appendUnicode(&out, 593); else out += 'a'; break;
-      case '2': appendUnicode(&out, longMark ? 604 : 601); break;
-      case '3': appendUnicode(&out, 652); break;
-      case '4': appendUnicode(&out, 952); break;
-      case '5': appendUnicode(&out, 240); break;
-      case '6': appendUnicode(&out, 643); break;
-      case '7': appendUnicode(&out, 658); break;
-      case '8': appendUnicode(&out, 331); break;
-      case '9': appendUnicode(&out, 230); break;
-      case 'X': appendUnicode(&out, 716); break;
-      case 'i': if (longMark) out += 'i'; else appendUnicode(&out, 618); break;
-      case 'u': if (longMark) out += 'u'; else appendUnicode(&out, 650); break;
-      default: appendPlain(&out, std::string_view(&c, 1)); break;
-    }
-  }
+  pellacor::walkPhoneticCode(
+      code, [&out](int codePoint) { appendUnicode(&out, codePoint); },
+      [&out](char c) { appendPlain(&out, std::string_view(&c, 1)); });
   return out;
 }
 

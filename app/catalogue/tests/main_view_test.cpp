@@ -1,5 +1,6 @@
 // Both products on their real installed data: start page, entering the main view, the
 // catalogue with its counts, and in the grammar product documents, history and the chart.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -94,6 +95,13 @@ class MainViewTest : public ::testing::Test {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(v.data()), static_cast<qsizetype>(v.size() * 4));
+  }
+  // Entries of the shipped question index (key, class, grammar code), so that figures follow the content.
+  static int shippedQuestions(const std::function<bool(int position, int32_t code)>& wanted) {
+    const std::vector<int32_t> idx = readInts(QStringLiteral(PELLACOR_TEST_LIBDIR) + QStringLiteral("/lib/dedevir.idx"));
+    int n = 0;
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) n += wanted(static_cast<int>(i / 3), idx[i + 2]) ? 1 : 0;
+    return n;
   }
   static std::vector<int32_t> readInts(const QString& path) {
     QFile f(path);
@@ -218,7 +226,9 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
   ASSERT_NE(point, nullptr);
   click(articles, point);
   auto* typicalLink = form->links().GetLabel(QStringLiteral("sub-btTypicalPractice"));
-  EXPECT_EQ(typicalLink->text(), QStringLiteral("当前知识点典型例题(2题)"));
+  const int typical = shippedQuestions([](int, int32_t code) { return code == static_cast<int32_t>(0x80000000u | 3001u); });
+  EXPECT_GT(typical, 0);
+  EXPECT_EQ(typicalLink->text(), QStringLiteral("当前知识点典型例题(%1题)").arg(typical));
 
   form->btTypicalPractice_click();
   ChoiceQtForm* practice = openPracticeWindow();
@@ -311,7 +321,8 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
   std::vector<int32_t> progress = readInts(learnerFile("newdedevir.dat.qtag"));
   ASSERT_EQ(progress.size(), 200u);
   EXPECT_EQ(progress[0], 3);  // question 0 belongs to chapter 1
-  EXPECT_EQ(std::count(progress.begin(), progress.end(), 3), 32);
+  const int chapterOne = shippedQuestions([](int position, int32_t code) { return position < 200 && (code & 0x7fffffff) / 1000 == 1; });
+  EXPECT_EQ(std::count(progress.begin(), progress.end(), 3), chapterOne);
 
   // A new book reported by name, then deleted from the window.
   writeInts(learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd")), {5, 6, 7});

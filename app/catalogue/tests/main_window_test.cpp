@@ -48,15 +48,8 @@ class ProductStart : public ::testing::TestWithParam<int> {
   void SetUp() override {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) GTEST_SKIP() << "needs a display (xvfb-run)";
     test::clearSettings();
-    install_.writeIndexFile(mode() == 6 ? QStringLiteral("Quenmoor 词汇") : QStringLiteral("Halvery 语法"),
-                            QStringLiteral("ProductTest"));
-    install_.writeStartPages();
-    install_.writeLibrary(2);
-    hooks_.installDir = install_.dir();
-    hooks_.engineVersion = QStringLiteral("6.4.2");
-    hooks_.lockDir = install_.path(QStringLiteral("run"));
-    hooks_.readPage = [](const QString&, int) { return std::optional<QByteArray>(); };
-    hooks_.loginDialog = [] { return QStringLiteral("anna"); };
+    install_.writeProduct(QStringLiteral("ProductTest"));
+    hooks_ = test::startupHooks(install_);
     hooks_.showMainWindow = [](ProgramState& s) { showMainWindow(s.ProductMode); };
   }
   void TearDown() override { MainForm::setScreenHeightForLayout(0); }

@@ -174,12 +174,20 @@ TEST(CopyFolder, CopiesEverythingAndReplacesFiles) {
   install.writeText(QStringLiteral("from/userbook_choice/b.usd"), "book");
   install.writeText(QStringLiteral("to/a.qtag"), "old");
   install.writeText(QStringLiteral("to/keep.txt"), "stays");
+  // Links may point out of the learner folder: they are not followed.
+  install.writeText(QStringLiteral("outside/secret.txt"), "not a record");
+  QFile::link(install.path(QStringLiteral("outside/secret.txt")), install.path(QStringLiteral("from/secret.txt")));
+  QFile::link(install.path(QStringLiteral("outside")), install.path(QStringLiteral("from/userbook_choice/outside")));
   ASSERT_EQ(CopyFolder(install.path(QStringLiteral("from")), install.path(QStringLiteral("to"))), 1);
   QFile a(install.path(QStringLiteral("to/a.qtag")));
   ASSERT_TRUE(a.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), QByteArray("new"));
   EXPECT_TRUE(QFileInfo::exists(install.path(QStringLiteral("to/userbook_choice/b.usd"))));
   EXPECT_TRUE(QFileInfo::exists(install.path(QStringLiteral("to/keep.txt"))));
+  EXPECT_FALSE(QFileInfo(install.path(QStringLiteral("to/secret.txt"))).exists() ||
+               QFileInfo(install.path(QStringLiteral("to/secret.txt"))).isSymLink());
+  EXPECT_FALSE(QFileInfo(install.path(QStringLiteral("to/userbook_choice/outside"))).exists() ||
+               QFileInfo(install.path(QStringLiteral("to/userbook_choice/outside"))).isSymLink());
 
   test::MessageLog log;
   EXPECT_EQ(CopyFolder(install.path(QStringLiteral("missing")), install.path(QStringLiteral("to"))), -1);

@@ -49,7 +49,8 @@ void TempInstall::writeStartPages() const {
   writeText(QStringLiteral("null.htm"), blank.toUtf8());
   const QString page = QStringLiteral(
       "<h1>测试用开始页</h1><p>用户：<span id=\"lbUserName\"></span></p><p>文件夹：<span id=\"lbDataDir\"></span></p>"
-      "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbOther\" href=\"#\">其他</a>");
+      "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbManageUser\" href=\"#\">用户管理</a> "
+      "<a id=\"lkbOther\" href=\"#\">其他</a>");
   QString file = dir_.filePath(mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                                            : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
   ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(page)->constData()), 1);
@@ -58,6 +59,22 @@ void TempInstall::writeStartPages() const {
 void TempInstall::writeLibrary(int records) const {
   setProductTables(programState(), mode_);
   writeText(programState().LibraryFiles.value(0).dataFile, QByteArray(records * 1532, '\0'));
+}
+
+void TempInstall::writeProduct(const QString& app) const {
+  writeIndexFile(mode_ == 6 ? QStringLiteral("Quenmoor 词汇") : QStringLiteral("Halvery 语法"), app);
+  writeStartPages();
+  writeLibrary(2);
+}
+
+StartupHooks startupHooks(const TempInstall& install) {
+  StartupHooks hooks;
+  hooks.installDir = install.dir();
+  hooks.engineVersion = QStringLiteral("6.4.2");
+  hooks.lockDir = install.path(QStringLiteral("run"));
+  hooks.readPage = [](const QString&, int) { return std::optional<QByteArray>(); };
+  hooks.loginDialog = [] { return QStringLiteral("anna"); };
+  return hooks;
 }
 
 MessageLog::MessageLog(bool answer) {

@@ -2,11 +2,15 @@
 // files start-up reads, and a message sink that records what the learner would have been told.
 #pragma once
 
+#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "shell/messages.h"
+#include "shell/startup.h"
 
 namespace pellacor {
 class HtmlView;
@@ -27,6 +31,8 @@ class TempInstall {
   void writeStartPages() const;
   // A question library of n blank records at the mode's first library path.
   void writeLibrary(int records) const;
+  // What a product needs to start: index file (settings under `app`), start pages, a library.
+  void writeProduct(const QString& app) const;
 
  private:
   int mode_;
@@ -50,6 +56,24 @@ QVariant pageValue(HtmlView* view, const QString& script, int timeoutMs = 5000);
 // A real left mouse-down on the page element `id`, through the page's own event hooks (a radio
 // button is checked too). True once the view has handed the event to the window, within 2 s.
 bool pressInPage(HtmlView* view, const QString& id);
+
+// Start-up hooks for a product in `install`: no web server, the learner "anna" logs in. The
+// caller sets showMainWindow.
+StartupHooks startupHooks(const TempInstall& install);
+
+// Acts on the next modal dialog of type Dialog once it is up, as a learner would.
+template <typename Dialog>
+void whenDialog(std::function<void(Dialog*)> act) {
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(d);
+    }
+  });
+  timer->start(20);
+}
 
 // Clears the settings folder the tests use (never the user's own: see the test environment).
 void clearSettings();

@@ -40,6 +40,8 @@ const bool kEnvironment = [] {
 namespace pellacor {
 namespace {
 
+using test::whenDialog;
+
 // Stands in for the main window: counts the call-backs it gets by name.
 class FakeMain : public QWidget {
   Q_OBJECT
@@ -108,20 +110,6 @@ class PracticeWindowTest : public ::testing::Test {
   QString attribute(ChoiceQtForm* form, const QString& id, const QString& attr) {
     return test::pageValue(form->quizView(), QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
         .toString();
-  }
-
-  // Answers the next modal dialog with `act` once it is up.
-  template <typename Dialog>
-  void whenDialog(std::function<void(Dialog*)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-      if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-        timer->stop();
-        timer->deleteLater();
-        act(d);
-      }
-    });
-    timer->start(50);
   }
 
   int mode_;
