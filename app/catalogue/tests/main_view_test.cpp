@@ -129,6 +129,9 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_NE(findItem(catalogue, QStringLiteral("您摘录的题目")), nullptr);
   auto* caption = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   EXPECT_EQ(caption->text(), QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择"));
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btRemoveBookmark"))->isHidden());  // "全部内容" tab
+  EXPECT_LE(caption->heightForWidth(caption->width()), caption->height());  // the prompt shows whole
+  EXPECT_LE(caption->geometry().right(), caption->parentWidget()->width());
   screenshot(QStringLiteral("halvery-2-entered"));
   {
     test::MessageLog log;
@@ -161,9 +164,12 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) == secondText; }, 5000));
   EXPECT_EQ(form->guideModel().history.count(), 2);
 
-  // The catalogue view: a chapter's chart.
+  // The catalogue view: a chapter's chart; the prompt to choose goes once a node is chosen.
   form->selectFunction(QStringLiteral("rbProblems"));
+  auto* prompt = form->findChild<QLabel*>(QStringLiteral("lbQtInfo"));
+  EXPECT_TRUE(prompt->isVisible());
   click(catalogue, chapter);
+  EXPECT_FALSE(prompt->isVisible());
   auto* lbCurChapter = form->findChild<QLabel*>(QStringLiteral("lbCurChapter"));
   EXPECT_EQ(lbCurChapter->text(), chapter->text(0));
   bool anyGroup = false;

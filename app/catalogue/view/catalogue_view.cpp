@@ -126,6 +126,7 @@ void CatalogueView::fill() {
 void CatalogueView::nodeClick() {
   int node = selectedNode();
   if (!catalogue().tree.isValid(node)) return;
+  if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
   bool book = isBookKey(catalogue().tree.node(node).key);
   form_->links().EnableLabel(kDeleteBookLink, book);
   form_->setBookSelected(book);

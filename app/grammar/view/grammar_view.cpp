@@ -89,6 +89,7 @@ GrammarView::GrammarView(MainForm* form, GuideModel* model)
     tabDir_->setExpanding(false);
     connect(tabDir_, &QTabBar::currentChanged, this, [this] { tabDir_Click(); });
   }
+  form->links().HideLabel(QStringLiteral("sub-btRemoveBookmark"));  // only the marked tab offers it
   ShowGrammarFunctions(false);
 }
 
@@ -120,6 +121,8 @@ QTreeWidgetItem* GrammarView::itemOfId(const QString& id) const {
 void GrammarView::setCaption(const QString& caption) {
   CurContentCaption = caption;
   if (lbCurContent_ == nullptr) return;
+  lbCurContent_->setWordWrap(false);
+  lbCurContent_->setGeometry(10, 1, 335, 19);  // above the point's two practice links
   lbCurContent_->setText(caption);
   lbCurContent_->setAccessibleName(caption);
 }
@@ -193,7 +196,13 @@ void GrammarView::restoreLastPoint() {
   if (last == nullptr) {
     CurGrammarId.clear();
     setCaption({});
-    if (lbCurContent_ != nullptr) lbCurContent_->setText(kNoPointChosen);
+    if (lbCurContent_ != nullptr) {
+      // No practice links without a point: the prompt has the bar to itself, shown whole.
+      lbCurContent_->setGeometry(10, 1, 490, 38);
+      lbCurContent_->setWordWrap(true);
+      lbCurContent_->setText(kNoPointChosen);
+      lbCurContent_->setAccessibleName(kNoPointChosen);
+    }
     ShowGrammarFunctions(false);
     return;
   }

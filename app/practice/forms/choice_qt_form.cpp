@@ -169,7 +169,7 @@ void ChoiceQtForm::buildControls() {
   buttons_.InitInterface(this, QStringLiteral("PlayLessonForm"));
   links_.AddLinkLabels(this);
   links_.Init(colorFromBgr(0x000000FF), palette().color(QPalette::Disabled, QPalette::WindowText),
-              colorFromBgr(0x00FF0000), 0);
+              colorFromBgr(0x00FF0000), 1);  // hovered links turn red
   checks_.InitInterface(QStringLiteral("ChoiceQtForm"));
   checks_.AddCheckboxes(this);
   checks_.SelectButton(QStringLiteral("ckShowDegree"), settings_.readBool(QStringLiteral("ChoiceQtShowDegree"), true));

@@ -282,6 +282,19 @@ TEST_F(PracticeWindowTest, KeyboardChoicesReachTheProgramAndEveryQuestion) {
   form->close();
 }
 
+TEST_F(PracticeWindowTest, LinksChangeColourOnHover) {
+  ChoiceQtForm* form = openForm();
+  SkinLink* link = form->links().GetLabel("sub-lbSearch");
+  ASSERT_NE(link, nullptr);
+  const QString normal = link->styleSheet();
+  form->links().ButtonEnter(link);
+  EXPECT_NE(link->styleSheet(), normal);
+  EXPECT_TRUE(link->styleSheet().contains(colorFromBgr(0x000000FF).name())) << link->styleSheet().toStdString();
+  form->links().ClearCurLink();
+  EXPECT_EQ(link->styleSheet(), normal);
+  form->close();
+}
+
 TEST_F(PracticeWindowTest, TestModeShowsAnEarlierChoiceCheckedAfterSubmission) {
   ChoiceQtForm* form = openForm();
   pressInPage(form, "radio2-D");
