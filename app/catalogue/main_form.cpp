@@ -14,6 +14,7 @@
 #include "shell/library_binding.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
+#include "shell/server_probe.h"
 #include "shell/settings.h"
 
 namespace pellacor {
@@ -137,34 +138,35 @@ void MainForm::replaceContentView(HtmlView* view) {
 }
 
 void MainForm::LoadStartPage() {
-  ProgramState& state = programState();
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  // Both start pages are shown alike: our blank page, its body set to the start page's text. A
+  // page of the maker's web server is read by the program, never navigated to, so it is data
+  // in our page under our policy like the local one.
+  wbContent->loadThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), [this](bool ok) {
+    if (ok) {
+      fillStartPage();
+      return;
+    }
+    wbContent->whenLoaded([this](bool) { fillStartPage(); });
+    wbContent->load(HtmlView::blankUrl(windowTitle()));
+  });
+}
+
+void MainForm::fillStartPage() {
+  const ProgramState& state = programState();
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
-    // Local pages: a blank page, filled with the local start page file.
-    wbContent->loadThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), [this](bool ok) {
-      if (ok) {
-        fillLocalStartPage();
-        return;
-      }
-      wbContent->whenLoaded([this](bool) { fillLocalStartPage(); });
-      wbContent->setHtml(QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(windowTitle()),
-                         HtmlView::localUrl(QStringLiteral("localwebpage/")));
-    });
+    QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
+                              : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
+    QByteArray buffer(kStartPageBuffer, ' ');
+    auto path = toGbk(joinPath(state.InstallDir, file));
+    int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
+    if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
   } else {
     QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
                               : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
-    wbContent->loadThen(QUrl(state.StartPageBase + page), [this](bool) { armStartPage(); });
+    auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
+    if (text && !text->isEmpty()) wbContent->setBodyHtml(decodePageText(*text));
   }
-}
-
-void MainForm::fillLocalStartPage() {
-  const ProgramState& state = programState();
-  QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
-                            : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
-  QByteArray buffer(kStartPageBuffer, ' ');
-  auto path = toGbk(joinPath(state.InstallDir, file));
-  int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
-  if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
   armStartPage();
 }
 

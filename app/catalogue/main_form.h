@@ -46,6 +46,8 @@ class MainForm : public QWidget {
   Q_INVOKABLE void lkbAccount_Click() {}
   Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
   Q_INVOKABLE void ChangeUser();
+  // "添加题目": the import dialog, modal over this window (catalogue/import/).
+  Q_INVOKABLE void btImportQt_Click();
   // The learner-management dialog and what it leads to (main_form_learners.cpp).
   Q_INVOKABLE void lkbManageUser_click();
   Q_INVOKABLE void RecordBackup();
@@ -100,7 +102,7 @@ class MainForm : public QWidget {
   // Scales the tops of a panel's controls when the panel loses height.
   static void shrinkPanelScaled(QWidget* panel, int dy);
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
-  void fillLocalStartPage();
+  void fillStartPage();
   void armStartPage();
   void connectPageEvents(HtmlView* view);
   // Puts `view` (a page prepared while the start page showed) where wbContent is.

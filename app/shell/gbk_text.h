@@ -15,4 +15,7 @@ std::optional<QByteArray> toGbk(const QString& text);
 QString fromGbk(const char* gbk, qsizetype size = -1);
 inline QString fromGbk(const QByteArray& gbk) { return fromGbk(gbk.constData(), gbk.size()); }
 
+// Text of a page file or web page: UTF-8 when it is valid UTF-8, else GBK.
+QString decodePageText(const QByteArray& bytes);
+
 }  // namespace pellacor

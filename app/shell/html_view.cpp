@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -10,11 +9,13 @@
 #include <QMimeDatabase>
 #include <QTimer>
 #include <QWebChannel>
+#include <QUrlQuery>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
 #include "shell/gbk_text.h"
+#include "shell/page_policy.h"
 #include "shell/program_state.h"
 
 // Resources of a static library are registered by hand.
@@ -23,45 +24,16 @@ static void initResources() { Q_INIT_RESOURCE(shell); }
 namespace pellacor {
 namespace {
 
-const QByteArray kScheme = "pellacor";
+const QByteArray kScheme = kAppScheme;
 
-// Page files may be GBK (the installed pages) or UTF-8.
-QString decodePage(const QByteArray& bytes) {
-  QString utf8 = QString::fromUtf8(bytes);
-  if (!utf8.contains(QChar::ReplacementCharacter)) return utf8;
-  return fromGbk(bytes.constData(), bytes.size());
-}
-
-// Our pages may run our own script and nothing else: no inline script, no handlers in
-// attributes, no script from files or the web.
-const QString kPolicy = QStringLiteral(
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self' pellacor: data:; "
-    "script-src pellacor://app/bridge.js; object-src 'none'; style-src 'self' pellacor: 'unsafe-inline'; "
-    "img-src 'self' pellacor: data: http: https:; media-src 'self' pellacor: http: https:\">");
-
-QByteArray withPolicy(const QByteArray& bytes) {
-  QString page = decodePage(bytes);
-  static const QRegularExpression charsetMeta(QStringLiteral("<meta[^>]*charset[^>]*>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  page.remove(charsetMeta);  // it is served as UTF-8 now
-  QString head = QStringLiteral("<meta charset=\"utf-8\">") + kPolicy +
-                 QStringLiteral("<script src=\"pellacor://app/bridge.js\"></script>");
-  static const QRegularExpression headTag(QStringLiteral("<head[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-  auto m = headTag.match(page);
-  if (m.hasMatch()) page.insert(m.capturedEnd(), head);
-  else page.prepend(QStringLiteral("<head>") + head + QStringLiteral("</head>"));
-  return page.toUtf8();
+QByteArray resource(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray bridgeScript() {
-  static QByteArray script = [] {
-    QByteArray out;
-    QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (channel.open(QIODevice::ReadOnly)) out += channel.readAll() + "\n";
-    QFile ours(QStringLiteral(":/pellacor/bridge.js"));
-    if (ours.open(QIODevice::ReadOnly)) out += ours.readAll();
-    return out;
-  }();
+  static QByteArray script = resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
+                             resource(QStringLiteral(":/pellacor/bridge.js"));
   return script;
 }
 
@@ -70,6 +42,42 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArra
   buffer->setData(data);
   buffer->open(QIODevice::ReadOnly);
   job->reply(mime, buffer);
+}
+
+// A page as the browser gets it: UTF-8 text after a byte-order mark (which outranks any charset
+// the page names) and the policy as a response header. The page's own bytes are not edited.
+void replyPage(QWebEngineUrlRequestJob* job, const QString& text) {
+  QByteArray type = "text/html;charset=utf-8";
+  const QByteArray policy = pagePolicy(programState().MediaBase);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  job->setAdditionalResponseHeaders({{"Content-Security-Policy", policy}});
+#else
+  // No call for response headers before Qt 6.6; the content type is written into the header
+  // block as given, so the policy goes on a line of its own after it.
+  type += "\nContent-Security-Policy: " + policy;
+#endif
+  reply(job, type, "\xEF\xBB\xBF" + text.toUtf8());
+}
+
+// The real path of rel inside dir, or empty when it is missing or lies outside (through "..",
+// an absolute path or a symbolic link).
+QString realPathInside(const QString& dir, const QString& rel) {
+  const QString base = QFileInfo(dir).canonicalFilePath();
+  const QString real = QFileInfo(joinPath(dir, rel)).canonicalFilePath();
+  if (base.isEmpty() || real.isEmpty()) return {};
+  return real.startsWith(base + QLatin1Char('/')) ? real : QString();
+}
+
+// Learner folders ("<name>.ile") hold the learner's records and notes.
+bool inLearnerFolder(const QString& real) {
+  for (const QString& dir : {programState().LearnerDir, programState().DataDir, programState().InstallDir}) {
+    const QString base = QFileInfo(dir).canonicalFilePath();
+    if (base.isEmpty() || !real.startsWith(base + QLatin1Char('/'))) continue;
+    if (dir == programState().LearnerDir) return true;
+    if (real.mid(base.size() + 1).section(QLatin1Char('/'), 0, 0).endsWith(QLatin1String(".ile"), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -101,33 +109,60 @@ QString AppSchemeHandler::putBody(const QString& html) {
 void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
   const QString path = url.path();
-  if (url.host() != QLatin1String("app")) {
-    job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+  // Our pages ask as pellacor://app; a load the program makes itself has no initiator.
+  const QUrl from = job->initiator();
+  const bool fromOwnPage = isOwnOrigin(from);
+  if (!isOwnOrigin(url) || !(fromOwnPage || from.isEmpty())) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
   } else if (path == QLatin1String("/bridge.js")) {
     reply(job, "text/javascript", bridgeScript());
-  } else if (path.startsWith(QLatin1String("/body/"))) {
+  } else if (path.startsWith(QLatin1String("/script/"))) {
+    const QByteArray script = resource(QStringLiteral(":/pellacor/script/") + QFileInfo(path).fileName());
+    if (script.isEmpty()) job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    else reply(job, "text/javascript", script);
+  } else if (path.startsWith(QLatin1String("/body/")) && fromOwnPage) {
     // Each body is fetched once, right after it was handed over.
-    QByteArray body = bodies_.take(path.mid(6));
-    reply(job, "text/html;charset=utf-8", body);
+    reply(job, "text/html;charset=utf-8", bodies_.take(path.mid(6)));
+  } else if (path == QLatin1String("/blank")) {
+    const QString title = QUrlQuery(url).queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
+    replyPage(job, QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(title.toHtmlEscaped()));
   } else if (path.startsWith(QLatin1String("/local/"))) {
-    // Only files inside InstallDir; ".." cannot climb out of it.
-    QString rel = QDir::cleanPath(path.mid(7));
-    QString file = QDir::cleanPath(joinPath(programState().InstallDir, rel));
-    QFile f(file);
-    if (rel.startsWith(QLatin1String("..")) || rel.startsWith(QLatin1Char('/')) || !f.open(QIODevice::ReadOnly)) {
-      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-      return;
-    }
-    QByteArray data = f.readAll();
-    QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix == QLatin1String("htm") || suffix == QLatin1String("html")) {
-      reply(job, "text/html;charset=utf-8", withPolicy(data));
-    } else {
-      reply(job, QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toLatin1(), data);
-    }
+    serveLocal(job, path.mid(7), fromOwnPage);
   } else {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
   }
+}
+
+void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& rel, bool fromOwnPage) {
+  const QString file = realPathInside(programState().InstallDir, rel);
+  if (file.isEmpty()) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  if (inLearnerFolder(file) && !fromOwnPage) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  const QByteArray data = f.readAll();
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
+    replyPage(job, decodePageText(data));
+  else
+    reply(job, QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toLatin1(), data);
+}
+
+AppPage::AppPage(QWebChannel* channel, QObject* parent) : QWebEnginePage(parent) {
+  AppSchemeHandler::instance();
+  setWebChannel(channel, kProgramWorld);
+}
+
+bool AppPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  return isMainFrame && type == NavigationTypeTyped && isOwnPage(url);
 }
 
 void HtmlEventSink::event(const QString& type, const QString& id, const QString& name, const QString& value) {
@@ -135,11 +170,10 @@ void HtmlEventSink::event(const QString& type, const QString& id, const QString&
 }
 
 HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent) {
-  AppSchemeHandler::instance();
   channel_ = new QWebChannel(this);
   sink_ = new HtmlEventSink(this);
   channel_->registerObject(QStringLiteral("sink"), sink_);
-  page()->setWebChannel(channel_);
+  setPage(new AppPage(channel_, this));
   // Queued: the page cannot answer anything while the channel's call is still on the stack.
   connect(sink_, &HtmlEventSink::received, this, &HtmlView::htmlEvent, Qt::QueuedConnection);
   connect(this, &QWebEngineView::loadStarted, this, [this] { complete_ = false; });
@@ -155,6 +189,15 @@ QUrl HtmlView::localUrl(const QString& relativePath) {
   url.setScheme(QString::fromLatin1(kScheme));
   url.setHost(QStringLiteral("app"));
   url.setPath(QStringLiteral("/local/") + relativePath);
+  return url;
+}
+
+QUrl HtmlView::blankUrl(const QString& title) {
+  QUrl url;
+  url.setScheme(QString::fromLatin1(kScheme));
+  url.setHost(QStringLiteral("app"));
+  url.setPath(QStringLiteral("/blank"));
+  url.setQuery(QUrlQuery{{QStringLiteral("title"), title}});
   return url;
 }
 
@@ -190,10 +233,9 @@ void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
 }
 
 void HtmlView::ensureBridge() {
-  // Pages from the web do not carry our script tag; the bridge is given to them directly (it
-  // does nothing where it is already present). Script run by the view is not subject to the
-  // page's policy.
-  page()->runJavaScript(QString::fromUtf8(bridgeScript()));
+  // Only our own pages get the bridge, in our own world. Script run by the view is not subject
+  // to the page's policy; the bridge does nothing where it is already present.
+  if (isOwnOrigin(page()->url())) page()->runJavaScript(QString::fromUtf8(bridgeScript()), kProgramWorld);
 }
 
 void HtmlView::call(const QString& function, const QVariantList& args) {
@@ -217,7 +259,7 @@ void HtmlView::runScript(const QString& script, std::function<void(const QVarian
     return;
   }
   QPointer<HtmlView> self(this);
-  page()->runJavaScript(script, [self, done](const QVariant& v) {
+  page()->runJavaScript(script, kProgramWorld, [self, done](const QVariant& v) {
     if (self && done) done(v);
   });
 }

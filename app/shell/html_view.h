@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWebEnginePage>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <functional>
@@ -17,9 +18,14 @@ namespace pellacor {
 // Registers the "pellacor" scheme; must run before the application object exists.
 void registerAppScheme();
 
-// Serves pellacor://app/bridge.js (the only script our pages may run), pellacor://app/local/<path>
-// (files under InstallDir; pages get the security policy and the script) and
-// pellacor://app/body/<token> (large HTML handed to a page without passing through script).
+// Serves the program's own pages and nothing else, every page with the policy of page_policy.h
+// as a response header:
+//   pellacor://app/bridge.js, pellacor://app/script/<name>  our script files (program resources)
+//   pellacor://app/local/<path>  a file whose real path lies inside InstallDir; files of a
+//                                learner folder only to our own pages
+//   pellacor://app/body/<token>  large HTML handed to one of our pages without passing script
+//   pellacor://app/blank         an empty page, when an installed blank page is missing
+// A request made by a page of any other origin is refused.
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:
@@ -29,8 +35,25 @@ class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
 
  private:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+  void serveLocal(QWebEngineUrlRequestJob* job, const QString& rel, bool fromOwnPage);
   QHash<QString, QByteArray> bodies_;
   int next_ = 0;
+};
+
+// The world our scripts run in, apart from the page's own: the web channel's transport, the
+// bridge and every script the program runs live there, out of reach of any script of a page.
+inline constexpr quint32 kProgramWorld = 1;  // QWebEngineScript::ApplicationWorld
+
+// The page of every view: it lets the view go only where the program sends it.
+class AppPage : public QWebEnginePage {
+  Q_OBJECT
+ public:
+  AppPage(QWebChannel* channel, QObject* parent);
+
+ protected:
+  // Only a main-frame load the program asked for (typed) of one of our own pages; never links,
+  // forms, redirects and meta refresh, script navigation, frames, back/forward or other schemes.
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 };
 
 // The one object a page can reach through the web channel: it only takes events.
@@ -51,6 +74,8 @@ class HtmlView : public QWebEngineView {
 
   // The address a file under InstallDir is loaded from.
   static QUrl localUrl(const QString& relativePath);
+  // An empty page of ours with this title, for when an installed blank page cannot be loaded.
+  static QUrl blankUrl(const QString& title);
   // A "file:///<InstallDir>/x" address maps to the local scheme; other addresses stay.
   static QUrl pageUrl(const QString& address);
 

@@ -50,8 +50,9 @@ ProbeResult probeServers(const ServerConfig& config, const QString& installDir, 
 std::optional<QByteArray> readPageThroughLibrary(const QString& url, int limit) {
   auto address = toGbk(url);
   if (!address) return std::nullopt;
-  // A buffer that does not begin with any marker, in case nothing is read.
-  QByteArray buffer(5000, ' ');
+  // A buffer that does not begin with any marker, in case nothing is read, with room for the
+  // limit and the reader's margin.
+  QByteArray buffer(qMax(5000, limit + 10), ' ');
   int n = VC_CALL(Corvalis, -1, vcReadUrlContent, address->constData(), buffer.data(), limit + 10);
   if (n < 0) return std::nullopt;
   buffer.truncate(n);

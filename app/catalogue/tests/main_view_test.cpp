@@ -23,6 +23,9 @@
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
+#include "marlowic2013.h"
+#include "shell/gbk_text.h"
+#include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -44,28 +47,9 @@ class MainViewTest : public ::testing::Test {
   }
 
   MainForm* start(int mode) {
-    QString product = mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor");
-    QDir dist(QStringLiteral(PELLACOR_TEST_LIBDIR));
-    dist.cdUp();
-    ProgramState& s = programState();
-    setProductTables(s, mode);
-    s.InstallDir = dist.filePath(product);
-    s.SkinDir = s.InstallDir + QStringLiteral("/grammarinterface");
-    s.SettingsAppName = QStringLiteral("CatalogueViewTest");
-    s.StartPageBase = QStringLiteral("file:///") + s.InstallDir + QStringLiteral("/localwebpage/");
-    s.LearnerName = QStringLiteral("tester");
-    s.DataDir = learner_.path();
-    s.LearnerDir = learner_.path() + QStringLiteral("/tester.ile");
-    QDir().mkpath(s.LearnerDir + QStringLiteral("/userbook_choice"));
-    QDir().mkpath(s.LearnerDir + QStringLiteral("/userguide"));
-    setLibraryDir(s.InstallDir);
-    QDir::setCurrent(s.InstallDir);
-    MainForm* form = showMainWindow(mode);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->startPageShown(); }, 30000));
-    screenshot(product + QStringLiteral("-1-start"));
-    // The learner's click, through the page: the main view must be usable at once.
-    EXPECT_TRUE(test::pressInPage(form->contentView(), QStringLiteral("lkbStartGrm")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->mainViewReady(); }, 2000));
+    MainForm* form = test::showInstalledProduct(mode, learner_.path(), QStringLiteral("CatalogueViewTest"));
+    screenshot((mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor")) + QStringLiteral("-1-start"));
+    test::enterMainView(form);
     return form;
   }
 
@@ -372,6 +356,35 @@ TEST_F(MainViewTest, VocabularyProductShowsLibrariesAndTheirCounts) {
   EXPECT_TRUE(form->CurQtLibFile.isEmpty());
   EXPECT_FALSE(form->IsQtLibSelected());
   EXPECT_EQ(log.texts.value(0), QStringLiteral("请先双击展开“您摘录的题库”目录,然后选择里面具体一个题库"));
+  form->close();
+}
+
+// A grammar document may hold anything: nothing in it may leave the page, reach the network or
+// the event sink, and the guide goes on working.
+TEST_F(MainViewTest, HostileGrammarDocumentStaysInThePage) {
+  test::TrapServer trap;
+  ASSERT_TRUE(trap.isListening());
+  auto* form = qobject_cast<GrammarGuideForm*>(start(5));
+  ASSERT_NE(form, nullptr);
+  const QUrl page = form->contentView()->url();
+  const QString file = learner_.path() + QStringLiteral("/hostile.htm");
+  const QString text = QStringLiteral("<p>hostile document</p>") + test::hostileMarkup(trap.base()).join(QStringLiteral("<br>"));
+  ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(text)->constData()), 1);
+  form->grammarView()->LoadContent(file);
+  EXPECT_TRUE(bodyText(form).contains(QStringLiteral("hostile document")));
+  test::MessageLog log;
+  test::clickEverything(form->contentView());
+  EXPECT_EQ(trap.connections, 0) << trap.requests.join(u' ').toStdString();
+  EXPECT_EQ(form->contentView()->url(), page);
+  EXPECT_TRUE(log.texts.isEmpty()) << log.texts.join(u' ').toStdString();
+
+  // The guide still shows its own documents.
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  articles->expandAll();
+  QTreeWidgetItem* point = findItem(articles, QStringLiteral("一般现在时"));
+  ASSERT_NE(point, nullptr);
+  click(articles, point);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bodyText(form).contains(QStringLiteral("hostile document")); }, 5000));
   form->close();
 }
 

@@ -6,6 +6,7 @@
 #include "catalogue/product_forms.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
+#include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -84,9 +85,12 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
   QString otherVisibility = test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbOther').style.visibility"))
                                 .toString();
   EXPECT_EQ(otherVisibility, mode() == 6 ? QStringLiteral("hidden") : QString());
-  // Page script from a file never runs: the policy allows only the program's own script.
-  EXPECT_EQ(test::pageValue(form->contentView(), QStringLiteral("document.querySelector('meta[http-equiv]') !== null")).toBool(),
-            true);
+  // Page script from a file never runs: the policy sent with the page allows only our own script.
+  EXPECT_FALSE(test::evalIn(form->contentView()->page(),
+                            QStringLiteral("window.ran = false; var s = document.createElement('script');"
+                                           "s.textContent = 'window.ran = true'; document.body.appendChild(s); window.ran"),
+                            0)
+                   .toBool());
 
   // A press on "lkbStartGrm" travels through the page bridge to EHtmlEventHandler.
   form->contentView()->runScript(QStringLiteral(

@@ -24,6 +24,7 @@
 #include "selection.h"
 #include "shell/gbk_text.h"
 #include "shell/messages.h"
+#include "shell/page_policy.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
 
@@ -820,6 +821,11 @@ void ChoiceQtForm::ExportQt(bool bAnswerBelow, bool bKeepComment, bool bKeepSour
     showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
     return;
   }
+  // The page holds question texts as they were written: the browser must run none of them.
+  if (file.endsWith(QLatin1String(".htm")) && !forbidScriptInFile(file)) {
+    showMessage(QStringLiteral("题目导出失败"), MessageKind::Warning, this);
+    return;
+  }
   if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
@@ -985,7 +991,9 @@ void ChoiceQtForm::closeOnce() {
       if (w) w->close();
     } else {
       if (w && state.LaunchOrigin != kFromWordFreq) w->show();
-      if (!curQtLibFile.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, curQtLibFile));
+      // The call-backs above may have deleted the library and moved the selection.
+      const QString selected = calling_->property("CurQtLibFile").toString();
+      if (!selected.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, selected));
     }
   }
   state.LaunchOrigin = kFromMainWindow;

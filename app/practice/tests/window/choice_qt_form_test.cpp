@@ -7,7 +7,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include "catalogue/product_forms.h"
 #include "fixtures.h"
@@ -19,6 +21,7 @@
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
+#include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 
 namespace {
@@ -80,23 +83,27 @@ class PracticeWindowTest : public ::testing::Test {
     install_.writeText("localwebpage/wordsqtblank.htm", blank);
     install_.writeText("alltmpfile/blank.htm", blank);
     QDir().mkpath(install_.path("lib"));
-    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(),
-                                    corvalis::testing::sampleQuestions(6), true);  // answers A B C D A B
+    writeQuestions(corvalis::testing::sampleQuestions(6));  // answers A B C D A B
+    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
+  }
+
+  // The library of lib/newdedevir.dat with its index, every question of grammar point 1001.
+  void writeQuestions(const std::vector<corvalis::testing::Question>& qs) {
+    corvalis::testing::writeLibrary(install_.path("lib/newdedevir.dat").toStdString(), qs, true);
     std::string idx;
-    for (int i = 0; i < 6; ++i) {
+    for (size_t i = 0; i < qs.size(); ++i) {
       int32_t e[3] = {0, 1, 1001};
       idx.append(reinterpret_cast<const char*>(e), sizeof e);
     }
     corvalis::testing::writeBytes(install_.path("lib/dedevir.idx").toStdString(), idx);
-    VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 6);
   }
 
-  ChoiceQtForm* openForm() {
+  ChoiceQtForm* openForm(int questions = 6) {
     QString err;
     if (!loadLibrary(Library::Corvalis, &err)) ADD_FAILURE() << err.toStdString();
     auto* form = new ChoiceQtForm;
     form->SetCallingForm(&main_);
-    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), 6);
+    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), questions);
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     return form;
@@ -592,6 +599,64 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
   ASSERT_EQ(main_.deleted.size(), 1);
   EXPECT_EQ(main_.deleted[0], book + "|");
   EXPECT_EQ(main_.unloaded, 1);
+}
+
+
+// A shared question file may hold anything: nothing in it may leave the page, reach the network
+// or the event sink; nor may a blank page whose head hides behind a comment; the sentence export
+// opened by a browser runs none of it. The page keeps working.
+TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
+  test::TrapServer trap;
+  ASSERT_TRUE(trap.isListening());
+  const QString web = trap.base();
+  install_.writeText("grammarguide/zerovir_grammarqtblank.htm",
+                     QStringLiteral("<!-- <head> --><html><head><title>题目</title></head><body onload=\"new Image().src="
+                                    "'%1/bodyonload'\"><script>new Image().src='%1/headtrick'</script></body></html>")
+                         .arg(web)
+                         .toUtf8());
+  std::vector<corvalis::testing::Question> qs;
+  for (const QString& markup : test::hostileMarkup(web)) {
+    ASSERT_LT(markup.toUtf8().size(), 510) << markup.toStdString();
+    qs.push_back({markup.toStdString(), {"a", "b", "c", "d"}, 0, "<img src=" + web.toStdString() + "/comment>"});
+  }
+  qs.push_back({"Damaged \xD3", {"a", "b"}, 0});  // a lone GBK lead byte right before the markup
+  writeQuestions(qs);
+  const int last = static_cast<int>(qs.size()) - 1;
+
+  ChoiceQtForm* form = openForm(static_cast<int>(qs.size()));
+  const QUrl page = form->quizView()->url();
+  test::clickEverything(form->quizView());
+  form->ShowAllComments();
+  QTest::qWait(300);
+  EXPECT_EQ(trap.connections, 0) << trap.requests.join(u' ').toStdString();
+  EXPECT_EQ(form->quizView()->url(), page);
+  EXPECT_TRUE(log_.texts.isEmpty()) << log_.texts.join(u' ').toStdString();
+
+  // The damaged stem ends in a replacement character; the markup after it is whole.
+  EXPECT_EQ(test::evalIn(form->quizView(), QStringLiteral("document.getElementById('Problem%1').textContent").arg(last)).toString(),
+            QStringLiteral("%1. Damaged \uFFFD").arg(last + 1));
+  EXPECT_TRUE(test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('table%1')").arg(last + 1)).toBool());
+
+  // The page's own events still arrive.
+  pressInPage(form, QStringLiteral("radio%1-A").arg(last + 1));
+  EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[last] == 1; }));
+
+  // The sentence export, opened by a browser of its own (no filter, no policy of ours).
+  form->ExportQt(false, true, false, 1, "opExportSentence");
+  const QString exported = install_.path("alltmpfile/tmpexportqt.htm");
+  QFile file(exported);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("<html>\r\n<head><meta http-equiv=\"Content-Security-Policy\""));
+  QWebEnginePage browser;
+  bool loaded = false;
+  QObject::connect(&browser, &QWebEnginePage::loadFinished, [&] { loaded = true; });
+  browser.load(QUrl::fromLocalFile(exported));
+  ASSERT_TRUE(waitFor([&] { return loaded; }, 10000));
+  QTest::qWait(1000);
+  // A meta refresh is no script: a policy cannot stop it, and the browser follows it.
+  const QStringList requests = trap.requests.filter(QRegularExpression(QStringLiteral("^GET /(?!refresh )")));
+  EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+  form->close();
 }
 
 }  // namespace
