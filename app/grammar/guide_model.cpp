@@ -11,11 +11,11 @@ namespace pellacor {
 bool GuideModel::load(const QString& installDir, const QString& learnerDir) {
   installDir_ = installDir;
   learnerDir_ = learnerDir;
-  index = QuestionIndex(readQuestionIndex(installDir + u'/' + kGrammarIndexFile));
+  index = QuestionIndex(readQuestionIndex(installDir + u'/' + grammarIndexFile()));
   article.clear();
   catalogue = Catalogue();
 
-  auto lines = readGuideFile(installDir + u'/' + kGuideFile);
+  auto lines = readGuideFile(installDir + u'/' + guideFile());
   if (!lines) return false;
   GuideTrees trees;
   buildGuideTrees(*lines, [this](int point) { return questionCount(point); }, trees, runningNumber);
@@ -28,7 +28,7 @@ bool GuideModel::load(const QString& installDir, const QString& learnerDir) {
 }
 
 int GuideModel::typicalCount(const QString& grammarId) const {
-  return typicalQuestionCount(installDir_ + u'/' + kGrammarIndexFile, grammarIdNumber(grammarId));
+  return typicalQuestionCount(installDir_ + u'/' + grammarIndexFile(), grammarIdNumber(grammarId));
 }
 
 std::optional<QString> GuideModel::documentPath(const QString& grammarId) const {
@@ -71,8 +71,8 @@ std::vector<int> GuideModel::questionsOfCatalogueNode(int catalogueNode) const {
 
 GuideModel::Progress GuideModel::readProgress() const {
   Progress p;
-  p.answers = libraryAnswers(installDir_ + u'/' + kGrammarDataFile, true).value_or(std::vector<int32_t>{});
-  p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, kGrammarDataFile)), index.size());
+  p.answers = libraryAnswers(installDir_ + u'/' + grammarDataFile(), true).value_or(std::vector<int32_t>{});
+  p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, grammarDataFile())), index.size());
   return p;
 }
 
@@ -102,8 +102,8 @@ std::optional<QString> GuideModel::writeRecords() const {
 }
 
 ResetResult GuideModel::resetRecords(int catalogueNode) const {
-  int questions = libraryQuestionCount(installDir_ + u'/' + kGrammarDataFile, true);
-  return resetQuestionsInProgressFile(progressFileOf(learnerDir_, kGrammarDataFile), questions,
+  int questions = libraryQuestionCount(installDir_ + u'/' + grammarDataFile(), true);
+  return resetQuestionsInProgressFile(progressFileOf(learnerDir_, grammarDataFile()), questions,
                                       questionsOfCatalogueNode(catalogueNode));
 }
 

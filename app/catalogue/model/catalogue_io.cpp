@@ -9,7 +9,6 @@ namespace pellacor {
 namespace {
 
 constexpr int kGuideLineCapacity = 198;
-constexpr int kDocumentCapacity = 1000000;
 
 // GBK path for the libraries; empty when GBK cannot express it.
 QByteArray gbkPath(const QString& path) { return toGbk(path).value_or(QByteArray()); }
@@ -67,12 +66,38 @@ int typicalQuestionCount(const QString& indexPath, int pointNumber) {
 }
 
 std::optional<QString> readScrambledPage(const QString& path) {
+  QByteArray buffer(kDocumentCapacity, Qt::Uninitialized);
+  return readScrambledPage(path, buffer);
+}
+
+std::optional<QString> readScrambledPage(const QString& path, QByteArray& buffer) {
   QByteArray p = gbkPath(path);
   if (p.isEmpty()) return std::nullopt;
-  QByteArray buffer(kDocumentCapacity, '\0');
+  buffer.resize(kDocumentCapacity);
   int n = VC_CALL(Marlowic, -1, vcInitGrammarIdx, p.constData(), buffer.data(), kDocumentCapacity);
   if (n <= 0) return std::nullopt;
   return fromGbk(buffer.constData(), n);
+}
+
+bool writeScrambledPage(const QString& path, const QString& text) {
+  QByteArray bytes = toGbk(text).value_or(QByteArray());
+  if (bytes.isEmpty() && !text.isEmpty()) {
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+      char32_t cp = text[i].unicode();
+      qsizetype len = 1;
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        len = 2;
+      }
+      auto gbk = cp == 0 ? std::nullopt : toGbk(text.mid(i, len));
+      bytes += gbk ? *gbk : QByteArrayLiteral("&#") + QByteArray::number(static_cast<uint>(cp)) + ';';
+      i += len;
+    }
+  }
+  QByteArray p = gbkPath(path);
+  if (p.isEmpty() || bytes.size() >= kDocumentCapacity) return false;
+  return VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, p.constData(), bytes.constData()) == 1;
 }
 
 }  // namespace pellacor

@@ -47,6 +47,9 @@ class GrammarView : public QObject {
   bool practiceTarget(practice::LaunchTarget* target);
   // The typical questions of the point being read; false (after telling the learner) without a point.
   bool typicalTarget(practice::LaunchTarget* target);
+  // The click on an article tree item; the marked and search trees, made on first use.
+  void nodeClick(QTreeWidgetItem* item);
+  QTreeWidget* ensureTree(const QString& name);
 
   QString CurGrammarId;
   QString CurContentCaption;
@@ -59,7 +62,6 @@ class GrammarView : public QObject {
   void guideReady();
 
  private:
-  void nodeClick(QTreeWidgetItem* item);
   QTreeWidgetItem* itemOfId(const QString& id) const;
   void setCaption(const QString& caption);
   void updateHistoryButtons();
@@ -71,7 +73,6 @@ class GrammarView : public QObject {
   void restoreLastPoint();
   void followGrammarLink(const QString& href);
   void playSentence(const QString& name);
-  QTreeWidget* ensureTree(const QString& name);
 
   MainForm* form_;
   GuideModel* model_;
