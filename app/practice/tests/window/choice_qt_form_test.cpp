@@ -664,20 +664,22 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
 TEST_F(PracticeWindowTest, DictionaryLinkAndSentenceIconUseTheSiblingLookUps) {
   ChoiceQtForm* form = openForm();
   form->lbDict_click();  // nothing selected
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));  // the selection is read from the page
   EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能可以在词典中查题目里的生词")));
-  form->quizView()->runScriptAndWait(
+  test::pageValue(form->quizView(),
       "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
       "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
       "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
   log_.texts.clear();
   form->lbDict_click();
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
   EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能在Korvane公司的《Lexorin2》软件")));
   bool entryShown = false;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("DictEntryForm") && w->isVisible()) entryShown = true;
   EXPECT_TRUE(entryShown);
 
-  const QString icon = form->quizView()->runScriptAndWait("document.querySelector('[id^=ToSenthra]').id").toString();
+  const QString icon = test::pageValue(form->quizView(), "document.querySelector('[id^=ToSenthra]').id").toString();
   ASSERT_FALSE(icon.isEmpty());
   log_.texts.clear();
   pressInPage(form, icon);
