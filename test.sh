@@ -9,9 +9,9 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 # Window tests need a display; xvfb-run gives them one. -noreset keeps the server from
-# resetting between two short-lived test processes, when a connection could be refused;
-# a window test that still meets a busy display gets one more run (a real fault fails twice).
-xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs" --repeat until-pass:2
+# resetting between two short-lived test processes, when a connection could be refused.
+# Every test runs once: one that fails once is a fault to find.
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLACOR_SANITIZE=ON -DPELLACOR_LIBS_ONLY=ON >/dev/null
 cmake --build build-asan -j "$jobs"

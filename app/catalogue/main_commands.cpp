@@ -10,8 +10,7 @@ QVector<MainCommand> panelCommands(int mode) {
             {QStringLiteral("sub-btDeleteBook"), QStringLiteral("删除题库")},
             {QStringLiteral("sub-btSearchInQt"), QStringLiteral("查找题目")},
             {QStringLiteral("sub-btWordFreq"), QStringLiteral("词频统计")},
-            {QStringLiteral("sub-btImportQt"), QStringLiteral("添加题目")},
-            {QStringLiteral("sub-btSwitch"), QStringLiteral("转至练习")}};
+            {QStringLiteral("sub-btImportQt"), QStringLiteral("添加题目")}};
   }
   return {{QStringLiteral("sub-btChapterPractice"), QStringLiteral("专项练习")},
           {QStringLiteral("sub-btChapterTest"), QStringLiteral("专项测验")},
@@ -20,7 +19,7 @@ QVector<MainCommand> panelCommands(int mode) {
           {QStringLiteral("sub-btDeleteBook"), QStringLiteral("删除题库")},
           {QStringLiteral("sub-btSearchInQt"), QStringLiteral("查找题目")},
           {QStringLiteral("sub-btManageUser"), QStringLiteral("学习记录统计")},
-          {QStringLiteral("sub-btSwitch"), QStringLiteral("转至练习")}};
+          {QStringLiteral("sub-btSwitch2"), QStringLiteral("转至练习")}};
 }
 
 QString menuCommandOperation(int id) {

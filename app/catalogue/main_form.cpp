@@ -64,6 +64,7 @@ void MainForm::Form_Load() {
   links_.InitLabelHelpFile(helpFile());
   buttons_.DisableButton(QStringLiteral("btPrev"));
   buttons_.DisableButton(QStringLiteral("btNext"));
+  showSwitchLinks(false);  // until a practice window is open
 
   // 3: version label.
   QString version = versionLabel(programState().ProductCode);
@@ -105,7 +106,15 @@ void MainForm::Form_Load() {
   wbContent->raise();
 
   // 10: page events go to EHtmlEventHandler by name.
-  connect(wbContent, &HtmlView::htmlEvent, this,
+  connectPageEvents(wbContent);
+
+  // 11
+  centreOnScreen(this);
+  timerStart.start();
+}
+
+void MainForm::connectPageEvents(HtmlView* view) {
+  connect(view, &HtmlView::htmlEvent, this,
           [this](const QString& type, const QString& id, const QString& name, const QString& value) {
             eventType_ = type;
             eventId_ = id;
@@ -113,25 +122,38 @@ void MainForm::Form_Load() {
             eventValue_ = value;
             callOperation(this, QStringLiteral("EHtmlEventHandler"));
           });
+}
 
-  // 11
-  centreOnScreen(this);
-  timerStart.start();
+void MainForm::replaceContentView(HtmlView* view) {
+  HtmlView* old = wbContent;
+  wbContent = view;
+  view->setObjectName(QStringLiteral("wbContent"));
+  view->setAccessibleDescription(QStringLiteral("wbContent"));
+  view->setAccessibleName(old->accessibleName());
+  connectPageEvents(view);
+  view->show();
+  view->raise();
+  old->hide();
+  old->deleteLater();
 }
 
 void MainForm::LoadStartPage() {
-  ProgramState& state = programState();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   // Both start pages are shown alike: our blank page, its body set to the start page's text. A
   // page of the maker's web server is read by the program, never navigated to, so it is data
   // in our page under our policy like the local one.
-  if (!wbContent->loadAndWait(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")))) {
-    QEventLoop wait;
-    connect(wbContent, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
+  wbContent->loadThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), [this](bool ok) {
+    if (ok) {
+      fillStartPage();
+      return;
+    }
+    wbContent->whenLoaded([this](bool) { fillStartPage(); });
     wbContent->load(HtmlView::blankUrl(windowTitle()));
-    QTimer::singleShot(10000, &wait, &QEventLoop::quit);
-    wait.exec();
-  }
+  });
+}
+
+void MainForm::fillStartPage() {
+  const ProgramState& state = programState();
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                               : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
@@ -145,28 +167,41 @@ void MainForm::LoadStartPage() {
     auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
     if (text && !text->isEmpty()) wbContent->setBodyHtml(decodePageText(*text));
   }
-  QApplication::restoreOverrideCursor();
+  armStartPage();
+}
 
+void MainForm::armStartPage() {
+  QApplication::restoreOverrideCursor();
   // Arm the start page: "lkbStartGrm" enters; mode 6 hides the "lkb" elements it does not arm.
-  const QStringList ids = wbContent->elementIds(QStringLiteral("lkb"));
-  for (const QString& id : ids) {
-    if (armedOnStartPage(mode_, id)) wbContent->armMouseDown(id);
-    else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
-  }
-  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
-  wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
-  wbContent->armDocumentEvents();
-  // The answer to this comes after every edit above, so the page is ready when it arrives.
-  wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
-    startPageShown_ = true;
-    emit startPageLoaded();
+  wbContent->elementIds(QStringLiteral("lkb"), [this](const QStringList& ids) {
+    for (const QString& id : ids) {
+      if (armedOnStartPage(mode_, id)) wbContent->armMouseDown(id);
+      else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
+    }
+    const ProgramState& state = programState();
+    wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
+    wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
+    wbContent->armDocumentEvents();
+    // The start page's links are commands: following their "#" would cut short the load of the
+    // page that entering the main view starts.
+    wbContent->runScript(QStringLiteral(
+        "document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
+        "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
+    // The answer to this comes after every edit above, so the page is ready when it arrives.
+    wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
+      startPageShown_ = true;
+      emit startPageLoaded();
+    });
   });
 }
 
 void MainForm::EHtmlEventHandler() {
   if (eventType_ != QLatin1String("mousedown") || !eventId_.startsWith(QLatin1String("lkb"))) return;
   if (eventId_ == QLatin1String("lkbStartGrm")) {
-    if (!mainViewEntered_) enterMainView();
+    if (!mainViewEntered_) {
+      mainViewEntered_ = true;
+      enterMainView();
+    }
     return;
   }
   // The element's own text names the function for the learner.
@@ -175,6 +210,7 @@ void MainForm::EHtmlEventHandler() {
 
 void MainForm::markMainViewEntered() {
   mainViewEntered_ = true;
+  mainViewReady_ = true;
   emit mainViewShown();
 }
 
@@ -232,6 +268,7 @@ void MainForm::btSwitch_click() {
   w->show();
   w->raise();
   w->activateWindow();
+  hide();
 }
 
 void MainForm::btHelp_click() { openHelp(helpFile()); }

@@ -25,6 +25,8 @@ class MainForm : public QWidget {
   void Form_Load();  // the loading steps; the start page follows on the timer
   bool startPageShown() const { return startPageShown_; }
   bool mainViewEntered() const { return mainViewEntered_; }
+  // The main view is in place and its first page shown: the learner can use it.
+  bool mainViewReady() const { return mainViewReady_; }
   bool smallScreen() const { return smallScreen_; }
   HtmlView* contentView() const { return wbContent; }
   QMenu* wordMenu() { return &wordMenu_; }
@@ -76,6 +78,7 @@ class MainForm : public QWidget {
   MainForm(int mode, const QString& formName, QWidget* parent);
 
   virtual void buildControls() = 0;
+  // Enters the main view; calls markMainViewEntered() once it is ready.
   virtual void enterMainView() = 0;
   virtual void applySmallScreenLayout() = 0;  // ChangeTo600
   virtual QString helpFile() const = 0;
@@ -99,7 +102,12 @@ class MainForm : public QWidget {
   // Scales the tops of a panel's controls when the panel loses height.
   static void shrinkPanelScaled(QWidget* panel, int dy);
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
-  void markMainViewEntered();
+  void fillStartPage();
+  void armStartPage();
+  void connectPageEvents(HtmlView* view);
+  // Puts `view` (a page prepared while the start page showed) where wbContent is.
+  void replaceContentView(HtmlView* view);
+  void markMainViewEntered();  // the main view is ready: mainViewShown()
   // The catalogue's selected node as a launch target; false (after telling the learner) when none.
   virtual bool practiceTarget(bool testMode, practice::LaunchTarget* target);
   void showSwitchLinks(bool show);
@@ -117,6 +125,7 @@ class MainForm : public QWidget {
   QString eventType_, eventId_, eventName_, eventValue_;
   bool startPageShown_ = false;
   bool mainViewEntered_ = false;
+  bool mainViewReady_ = false;
   bool smallScreen_ = false;
   bool bookSelected_ = false;  // a user book is selected in the catalogue
   bool showDoneQts_ = false;   // the selection dialog's "ckShowDoneQts" of the last launch

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "catalogue/main_commands.h"
+#include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
 
@@ -161,6 +162,7 @@ void GrammarGuideForm::buildControls() {
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   addLink(piGrammarTitle, QStringLiteral("sub-btItemPractice"), QStringLiteral("本项练习"), QRect(350, 9, 66, 22));
   addLink(piGrammarTitle, QStringLiteral("sub-btTypicalPractice"), QStringLiteral("典型例题"), QRect(424, 9, 66, 22));
+  addLink(piGrammarTitle, QStringLiteral("sub-btSwitch"), QStringLiteral("转至练习"), QRect(360, 10, 80, 22));
   // Picture buttons of 26 x 26: page turning, then the page tools, at the bar's right end.
   const std::tuple<QString, QString, int> tools[] = {
       {QStringLiteral("btPrev"), QStringLiteral("上一篇"), 510},
@@ -191,6 +193,10 @@ void GrammarGuideForm::buildControls() {
   opSearchMode_.AddRadioButtons(this, QStringLiteral("ImgOpSearchMode"));
   opSearchMode_.SelectButton(QStringLiteral("rbContent"));
   wbSearch->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+  // The guide's page loads while the start page shows, so entering the guide waits for nothing.
+  guidePage_ = addHtmlView(QStringLiteral("wbGuidePage"), QStringLiteral("语法内容"), wbSearch->geometry());
+  guidePage_->hide();
+  guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
 }
 
 void GrammarGuideForm::applySmallScreenLayout() {
@@ -198,21 +204,22 @@ void GrammarGuideForm::applySmallScreenLayout() {
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("smalldirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("smallqtpanel.jpg"));
   for (QWidget* w : {static_cast<QWidget*>(treeGrammar), static_cast<QWidget*>(cat_.treeQuestion),
-                     static_cast<QWidget*>(wbSearch), piDir, cat_.piChoiceQt})
+                     static_cast<QWidget*>(wbSearch), static_cast<QWidget*>(guidePage_), piDir, cat_.piChoiceQt})
     shrink(w, kSmallScreenShrink);
   for (QWidget* w : dirBottom_ + cat_.bottomControls) moveUp(w, kSmallScreenShrink);
   shrinkPanelScaled(cat_.piQuestion, kSmallScreenShrink);
 }
 
 void GrammarGuideForm::enterMainView() {
+  if (guidePage_ != nullptr) replaceContentView(std::exchange(guidePage_, nullptr));
   bool built = fillCatalogue(this, cat_);
   if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
   wbContent->setGeometry(wbSearch->geometry());
-  LoadBlankGrammarDocument();
   piDirHead->show();
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
   selectFunction(QStringLiteral("rbDir"));
-  markMainViewEntered();
+  connect(grammarView(), &GrammarView::guideReady, this, [this] { markMainViewEntered(); }, Qt::SingleShotConnection);
+  LoadBlankGrammarDocument();
 }
 
 void GrammarGuideForm::selectFunction(const QString& tag) {

@@ -105,6 +105,7 @@ class GrammarGuideForm : public MainForm {
   QTreeWidget* treeGrammar = nullptr;
   QLineEdit* teSearch = nullptr;
   HtmlView* wbSearch = nullptr;
+  HtmlView* guidePage_ = nullptr;  // the guide's blank page, until the main view is entered
   QVector<QWidget*> dirBottom_;
   CRadioGroup opFunction_, opSearchMode_;
   int currentView_ = 0;

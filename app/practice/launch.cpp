@@ -34,7 +34,7 @@ QString selectionContent(const LaunchTarget& t) {
       return QStringLiteral("测验范围覆盖所有语法知识点");
     case LaunchKind::Book:
     case LaunchKind::Import:
-      return t.nodeText.left(std::max<qsizetype>(0, t.nodeText.size() - 4));
+      return cutBeforeParen(t.nodeText);
     default:
       return t.nodeText;
   }

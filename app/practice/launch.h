@@ -21,7 +21,7 @@ enum class LaunchKind {
 
 struct LaunchTarget {
   LaunchKind kind = LaunchKind::Category;
-  QString nodeText;    // the node's caption, the book file's name, or the grammar point's title
+  QString nodeText;    // the node's caption ("name(n题)") or the grammar point's title
   QString userQtLib;   // full path of the book, "?UserImport", or ""
   QString qtLibFile;   // data file
   QString idxFile;     // index file, or ""

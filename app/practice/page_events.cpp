@@ -36,7 +36,8 @@ PageEvent parsePageEvent(const QString& type, const QString& id, const QString& 
     e.action = PageAction::CancelDefault;
     return e;
   }
-  if (type != u"mousedown") return e;
+  if (type == u"change" && !isRadio) return e;
+  if (type != u"mousedown" && type != u"change") return e;
 
   if (isRadio) {
     const int k = name.startsWith(u"radio") ? number(QStringView(name).mid(5)) : -1;

@@ -313,10 +313,13 @@ CommentView PracticeSession::commentView(int k) const {
   if (k < 0 || k >= nPageQtNum()) return v;
   v.n = anPageQtNo[k];
   v.comment = libraryComment(v.n);
-  if (ctx_.productMode == 5) {
-    if (auto note = engine_.userComment(ctx_.learnerDir + u'/' + ctx_.commentFileName, v.n)) v.note = note->left(600);
-  }
+  if (auto note = learnerNote(v.n)) v.note = note->left(600);
   return v;
+}
+
+std::optional<QString> PracticeSession::learnerNote(int n) const {
+  if (ctx_.productMode != 5) return std::nullopt;
+  return engine_.userComment(ctx_.learnerDir + u'/' + ctx_.commentFileName, n);
 }
 
 std::vector<int32_t> PracticeSession::shownQuestions() const {

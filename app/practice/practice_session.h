@@ -129,6 +129,8 @@ class PracticeSession {
   // Reveals one answer (k 0-based); nullopt when it is already shown.
   std::optional<PositionMark> revealAnswer(int k);
   CommentView commentView(int k) const;
+  // The learner's own note on question n (grammar product), when readable.
+  std::optional<QString> learnerNote(int n) const;
   // The library comment of question n (at most 800 characters).
   QString libraryComment(int n) const;
 

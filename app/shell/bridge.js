@@ -37,6 +37,10 @@
       e.addEventListener("keydown", function (ev) {
         if (ev.key === "Enter" || ev.key === " ") send("mousedown", e.id, e.getAttribute("name"), text());
       });
+      // A radio button can also be checked from the keyboard (arrow keys within its group).
+      if (e.type === "radio") e.addEventListener("change", function () {
+        if (e.checked) send("change", e.id, e.getAttribute("name"), e.value);
+      });
     },
     armDocument: function () {
       ["selectstart", "contextmenu", "dragstart"].forEach(function (type) {

@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -181,7 +180,8 @@ HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent) {
   sink_ = new HtmlEventSink(this);
   channel_->registerObject(QStringLiteral("sink"), sink_);
   setPage(new AppPage(channel_, this));
-  connect(sink_, &HtmlEventSink::received, this, &HtmlView::htmlEvent);
+  // Queued: the page cannot answer anything while the channel's call is still on the stack.
+  connect(sink_, &HtmlEventSink::received, this, &HtmlView::htmlEvent, Qt::QueuedConnection);
   connect(this, &QWebEngineView::loadStarted, this, [this] { complete_ = false; });
   connect(this, &QWebEngineView::loadFinished, this, [this] {
     ensureBridge();
@@ -217,22 +217,25 @@ QUrl HtmlView::pageUrl(const QString& address) {
   return url;
 }
 
-bool HtmlView::loadAndWait(const QUrl& url, int timeoutMs) {
-  QEventLoop loop;
-  QTimer timer;
-  timer.setSingleShot(true);
-  bool ok = false;
-  auto c = connect(this, &QWebEngineView::loadFinished, &loop, [&](bool success) {
-    ok = success;
-    loop.quit();
+void HtmlView::whenLoaded(std::function<void(bool)> done) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = connect(this, &QWebEngineView::loadFinished, this, [this, once, done](bool ok) {
+    disconnect(*once);
+    holding_ = false;
+    if (done) done(ok);
+    // Scripts sent while the page was loading were meant for it: after its own first edits.
+    while (!holding_ && !held_.isEmpty()) {
+      auto [script, answer] = held_.takeFirst();
+      runScript(script, answer);
+    }
   });
-  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+}
+
+void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
+  whenLoaded(std::move(done));
+  holding_ = true;
   complete_ = false;
   load(url);
-  timer.start(timeoutMs);
-  loop.exec();
-  disconnect(c);
-  return ok;
 }
 
 void HtmlView::ensureBridge() {
@@ -243,7 +246,7 @@ void HtmlView::ensureBridge() {
 
 void HtmlView::call(const QString& function, const QVariantList& args) {
   QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  page()->runJavaScript(QStringLiteral("window.pellacor && pellacor.%1.apply(null, %2)").arg(function, json), kProgramWorld);
+  runScript(QStringLiteral("window.pellacor && pellacor.%1.apply(null, %2)").arg(function, json));
 }
 
 void HtmlView::setBodyHtml(const QString& html) {
@@ -257,33 +260,20 @@ void HtmlView::armMouseDown(const QString& id) { call(QStringLiteral("arm"), {id
 void HtmlView::armDocumentEvents() { call(QStringLiteral("armDocument"), {}); }
 
 void HtmlView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+  if (holding_) {
+    held_.append({script, std::move(done)});
+    return;
+  }
   QPointer<HtmlView> self(this);
   page()->runJavaScript(script, kProgramWorld, [self, done](const QVariant& v) {
     if (self && done) done(v);
   });
 }
 
-QVariant HtmlView::runScriptAndWait(const QString& script, int timeoutMs) {
-  QEventLoop loop;
-  QVariant result;
-  bool answered = false;
-  auto alive = std::make_shared<bool>(true);
-  runScript(script, [&, alive](const QVariant& v) {
-    if (!*alive) return;
-    result = v;
-    answered = true;
-    loop.quit();
-  });
-  QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-  if (!answered) loop.exec();
-  *alive = false;
-  return result;
-}
-
-QStringList HtmlView::elementIds(const QString& prefix, int timeoutMs) {
+void HtmlView::elementIds(const QString& prefix, std::function<void(const QStringList&)> done) {
   QString json = QString::fromUtf8(QJsonDocument(QJsonArray{prefix}).toJson(QJsonDocument::Compact));
-  return runScriptAndWait(QStringLiteral("window.pellacor ? pellacor.ids.apply(null, %1) : []").arg(json), timeoutMs)
-      .toStringList();
+  runScript(QStringLiteral("window.pellacor ? pellacor.ids.apply(null, %1) : []").arg(json),
+            [done](const QVariant& v) { done(v.toStringList()); });
 }
 
 }  // namespace pellacor

@@ -1,6 +1,6 @@
-// The embedded HTML view: loads local pages through the program's own URL scheme and waits
-// for them, edits the page by element id, and brings page events back as
-// (type, element id, name, value).
+// The embedded HTML view: loads local pages through the program's own URL scheme, edits the
+// page by element id, and brings page events back as (type, element id, name, value).
+// Nothing here waits for the page: what follows a load or a script's answer goes in a callback.
 #pragma once
 
 #include <QPointer>
@@ -79,8 +79,11 @@ class HtmlView : public QWebEngineView {
   // A "file:///<InstallDir>/x" address maps to the local scheme; other addresses stay.
   static QUrl pageUrl(const QString& address);
 
-  // Navigates and processes events until the page is complete (or the wait times out).
-  bool loadAndWait(const QUrl& url, int timeoutMs = 15000);
+  // Navigates; `done` runs once the page has finished loading (false when it failed). Edits and
+  // scripts sent meanwhile are held and sent after those `done` sends.
+  void loadThen(const QUrl& url, std::function<void(bool)> done);
+  // `done` runs when the next load (started by the caller right after) finishes.
+  void whenLoaded(std::function<void(bool)> done);
   bool documentComplete() const { return complete_; }
 
   // Edits, sent in order.
@@ -90,13 +93,13 @@ class HtmlView : public QWebEngineView {
   void armMouseDown(const QString& id);
   void armDocumentEvents();
 
-  // Ids of the page's elements that begin with prefix (waits for the answer).
-  QStringList elementIds(const QString& prefix, int timeoutMs = 5000);
-  // Runs script; the answer is dropped if this view is gone by then.
+  // Ids of the page's elements that begin with prefix, given to `done`.
+  void elementIds(const QString& prefix, std::function<void(const QStringList&)> done);
+  // Runs script after the edits sent before it; the answer is dropped if this view is gone by then.
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
-  QVariant runScriptAndWait(const QString& script, int timeoutMs = 5000);
 
  signals:
+  // Arrives after the web channel's call has returned, so a handler may talk to the page.
   void htmlEvent(const QString& type, const QString& id, const QString& name, const QString& value);
 
  private:
@@ -105,6 +108,8 @@ class HtmlView : public QWebEngineView {
   QWebChannel* channel_;
   HtmlEventSink* sink_;
   bool complete_ = false;
+  bool holding_ = false;
+  QList<QPair<QString, std::function<void(const QVariant&)>>> held_;
 };
 
 }  // namespace pellacor

@@ -3,15 +3,17 @@
 #include <QHash>
 #include <QLibrary>
 
+#include <memory>
+
 #include "shell/program_state.h"
 
 namespace pellacor {
 namespace {
 
 struct Bound {
-  QLibrary library;
+  QString dir, file;                  // the folder and library file this binding is for
+  std::unique_ptr<QLibrary> library;  // loaded (or tried) from `file`
   QHash<QByteArray, void*> symbols;
-  bool tried = false;
 };
 
 QString& libraryDir() {
@@ -19,9 +21,21 @@ QString& libraryDir() {
   return dir;
 }
 
+// The binding for the folder in effect now: a new folder (another installation, as each test
+// has its own) starts a new binding. The old library stays loaded (QLibrary does not unload on
+// destruction), so handles a session holds keep working.
 Bound& bound(Library lib) {
   static Bound corvalis, marlowic;
-  return lib == Library::Corvalis ? corvalis : marlowic;
+  Bound& b = lib == Library::Corvalis ? corvalis : marlowic;
+  const QString& dir = libraryDir().isNull() ? programState().InstallDir : libraryDir();
+  if (b.dir != dir || b.file.isEmpty()) {
+    b.dir = dir;
+    // A full path, so the libraries beside the program are used and never others on the system.
+    b.file = joinPath(dir, libraryFileName(lib));
+    b.library.reset();
+    b.symbols.clear();
+  }
+  return b;
 }
 
 }  // namespace
@@ -34,16 +48,12 @@ void setLibraryDir(const QString& dir) { libraryDir() = dir; }
 
 bool loadLibrary(Library lib, QString* error) {
   Bound& b = bound(lib);
-  if (b.library.isLoaded()) return true;
-  if (!b.tried) {
-    b.tried = true;
-    QString dir = libraryDir().isNull() ? programState().InstallDir : libraryDir();
-    // A full path, so the libraries beside the program are used and never others on the system.
-    b.library.setFileName(joinPath(dir, libraryFileName(lib)));
-    b.library.load();
+  if (!b.library) {  // tried once per folder
+    b.library = std::make_unique<QLibrary>(b.file);
+    b.library->load();
   }
-  if (!b.library.isLoaded() && error != nullptr) *error = b.library.errorString();
-  return b.library.isLoaded();
+  if (!b.library->isLoaded() && error != nullptr) *error = b.library->errorString();
+  return b.library->isLoaded();
 }
 
 void* resolveSymbol(Library lib, const char* name) {
@@ -51,7 +61,7 @@ void* resolveSymbol(Library lib, const char* name) {
   auto it = b.symbols.constFind(name);
   if (it != b.symbols.constEnd()) return it.value();
   if (!loadLibrary(lib)) return nullptr;
-  void* address = reinterpret_cast<void*>(b.library.resolve(name));
+  void* address = reinterpret_cast<void*>(b.library->resolve(name));
   if (address != nullptr) b.symbols.insert(name, address);
   return address;
 }

@@ -14,7 +14,8 @@ enum class Library { Corvalis, Marlowic };
 // The file name of a library inside InstallDir.
 QString libraryFileName(Library lib);
 
-// Sets the folder the libraries are loaded from (InstallDir); unloads nothing already bound.
+// Sets the folder the libraries are loaded from (default: InstallDir). A binding belongs to its
+// folder: when the folder in effect changes, the next call binds the libraries found there.
 void setLibraryDir(const QString& dir);
 
 // Loads the library now; false with a reason when it cannot be loaded.

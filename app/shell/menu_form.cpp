@@ -9,6 +9,14 @@ MenuForm::MenuForm(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("MenuForm"));
   setWindowTitle(QStringLiteral("MenuForm"));
   hide();
+  // Each menu is a child of this window, named like the other controls, so the accessibility
+  // tree reaches it.
+  const std::pair<QMenu*, const char*> names[] = {{&degree_, "MenuDegree"}, {&search_, "MenuSearch"}, {&zoom_, "MenuZoom"}};
+  for (const auto& [menu, name] : names) {
+    menu->setParent(this, menu->windowFlags());
+    menu->setObjectName(QLatin1String(name));
+    menu->setAccessibleDescription(QLatin1String(name));
+  }
   degree_.setTitle(QStringLiteral("熟练程度"));
   for (int i = 0; i <= 9; ++i) {
     degree_.addAction(QString::number(i), this, [this, i] {
@@ -32,6 +40,7 @@ MenuForm::MenuForm(QWidget* parent) : QWidget(parent) {
       if (calling_) QMetaObject::invokeMethod(calling_, "ToZoom", Q_ARG(int, i));
     });
   }
+  for (QMenu* menu : {&degree_, &search_, &zoom_}) menu->setAccessibleName(menu->title());
 }
 
 }  // namespace pellacor

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "shell/program_state.h"
 
@@ -17,19 +18,23 @@ MessageSink& sink() {
 
 bool showMessage(const QString& text, MessageKind kind, QWidget* parent) {
   if (sink()) return sink()(text, kind);
-  QString caption = productTitle(programState().ProductMode);
   QApplication::restoreOverrideCursor();
-  switch (kind) {
-    case MessageKind::Question:
-      return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    case MessageKind::Warning:
-      QMessageBox::warning(parent, caption, text);
-      return true;
-    case MessageKind::Information:
-      QMessageBox::information(parent, caption, text);
-      return true;
+  const bool question = kind == MessageKind::Question;
+  QMessageBox box(question                        ? QMessageBox::Question
+                  : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                 : QMessageBox::Information,
+                  productTitle(programState().ProductMode), text, QMessageBox::NoButton, parent);
+  // The learner reads Chinese on every button, whatever translations the system has.
+  if (question) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.setDefaultButton(QMessageBox::Yes);
+  } else {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   }
-  return true;
+  return box.exec() == QMessageBox::Yes || !question;
 }
 
 MessageSink setMessageSink(MessageSink s) {

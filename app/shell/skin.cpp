@@ -215,7 +215,6 @@ void CInterface::InitInterface(QWidget* myform, const QString& szDir) {
   form_ = myform;
   folder_ = joinPath(programState().SkinDir, szDir);
   buttons_.clear();
-  places_.clear();
   const auto images = myform->findChildren<SkinImage*>();
   SkinImage* firstWinButton = nullptr;
   for (SkinImage* b : images) {
@@ -226,7 +225,6 @@ void CInterface::InitInterface(QWidget* myform, const QString& szDir) {
       else firstWinButton = b;
     }
     buttons_ << b;
-    places_ << b->pos();
     show(b, QString());
     QObject::connect(b, &SkinImage::entered, [this, b] { ButtonEnter(b); });
     // Leaving a button clears it too: the pointer can leave the window without crossing its background.
@@ -254,16 +252,19 @@ void CInterface::ButtonEnter(SkinImage* button) {
 void CInterface::ButtonDown(SkinImage* button) {
   if (findPicture(folder_, commonFolder(), button->tag() + QStringLiteral("-p")) != kNoPicture || !button->hasPicture()) {
     show(button, QStringLiteral("-p"));
-  } else {
-    int i = buttons_.indexOf(button);
-    if (i >= 0) button->move(places_[i] + QPoint(1, 1));  // no pressed picture: the image moves
+  } else if (pressed_ != button) {
+    // No pressed picture: the image moves, from where it stands now (windows lay their buttons
+    // out after this group was made).
+    pressed_ = button;
+    pressedFrom_ = button->pos();
+    button->move(pressedFrom_ + QPoint(1, 1));
   }
 }
 
 void CInterface::ButtonUp(SkinImage* button) {
   show(button, button == current_ ? QStringLiteral("-a") : QString());
-  int i = buttons_.indexOf(button);
-  if (i >= 0) button->move(places_[i]);
+  if (pressed_ == button) button->move(pressedFrom_);
+  pressed_ = nullptr;
 }
 
 void CInterface::ClearCurButton() {
@@ -575,19 +576,34 @@ SkinLink* CLinkGroup::GetLabel(const QString& szTag) const {
 
 // ---- help, set-up
 
-void openHelp(const QString& helpFile, const QString& topic) {
-  // "x.chm::htmlsrc/y.htm" and ("x.chm", "y") both name help/x/htmlsrc/y.htm.
+QString helpPagePath(const QString& helpFile, const QString& topic) {
+  // "x.chm::htmlsrc/y.htm", ("x.chm", "y") and ("x.chm", "htmlsrc/y.htm") all name
+  // help/x/htmlsrc/y.htm.
   QString file = helpFile.section(QStringLiteral("::"), 0, 0);
   QString page = helpFile.section(QStringLiteral("::"), 1);
-  if (!topic.isEmpty()) page = QStringLiteral("htmlsrc/") + topic + QStringLiteral(".htm");
+  if (!topic.isEmpty()) {
+    page = topic;
+    if (!page.startsWith(QLatin1String("htmlsrc/"), Qt::CaseInsensitive)) page.prepend(QStringLiteral("htmlsrc/"));
+    if (!page.endsWith(QLatin1String(".htm"), Qt::CaseInsensitive)) page += QStringLiteral(".htm");
+  }
   QString base = file.endsWith(QLatin1String(".chm"), Qt::CaseInsensitive) ? file.chopped(4) : file;
   QString dir = joinPath(joinPath(programState().InstallDir, QStringLiteral("help")), base);
-  QString path = page.isEmpty() ? joinPath(dir, QStringLiteral("htmlsrc/index.htm")) : joinPath(dir, page);
+  return page.isEmpty() ? joinPath(dir, QStringLiteral("htmlsrc/index.htm")) : joinPath(dir, page);
+}
+
+void openHelp(const QString& helpFile, const QString& topic) {
+  const QString path = helpPagePath(helpFile, topic);
   if (!QFileInfo::exists(path)) {
     showMessage(QStringLiteral("找不到帮助文件 ") + path, MessageKind::Warning);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  openLocalPage(path);
+}
+
+void openLocalPage(const QString& path, QWidget* parent) {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+  showMessage(QStringLiteral("没有找到可以打开网页的浏览器。请用浏览器打开这个文件：\r\n") + QDir::toNativeSeparators(path),
+              MessageKind::Information, parent);
 }
 
 namespace {

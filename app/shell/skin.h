@@ -102,8 +102,9 @@ class CInterface {
   QPointer<QWidget> form_;
   QString folder_;
   QVector<QPointer<SkinImage>> buttons_;
-  QVector<QPoint> places_;
   QPointer<SkinImage> current_;
+  QPointer<SkinImage> pressed_;  // moved by a press, put back on release
+  QPoint pressedFrom_;
 };
 
 class CRadioGroup {
@@ -184,8 +185,13 @@ QString findFileIgnoringCase(const QString& base, const QString& rel);
 // Colours given as the numbers the windows use (0x00BBGGRR).
 QColor colorFromBgr(unsigned value);
 
-// Opens a help topic: "x.chm::htmlsrc/y.htm" is help/x/htmlsrc/y.htm under InstallDir.
+// The page of a help topic: "x.chm::htmlsrc/y.htm" is help/x/htmlsrc/y.htm under InstallDir; a
+// topic may be given as "y" or "htmlsrc/y.htm".
+QString helpPagePath(const QString& helpFile, const QString& topic = {});
+// Opens a help topic in the desktop's browser.
 void openHelp(const QString& helpFile, const QString& topic = {});
+// Hands a local page to the desktop's browser; without one, tells the learner where the file is.
+void openLocalPage(const QString& path, QWidget* parent = nullptr);
 
 // Caption, frame, centring and dragging of a window. Main windows and the practice window get
 // WindowTitle as caption, dialogs WindowTitle + "-Dialog".

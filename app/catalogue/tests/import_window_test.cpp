@@ -133,14 +133,12 @@ class ImportWindowTest : public ::testing::Test {
     EXPECT_NE(practice, nullptr);
     if (practice == nullptr) return nullptr;
     EXPECT_TRUE(waitFor([&] {
-      return practice->quizView()->runScriptAndWait(QStringLiteral("!!document.getElementById('Delete0')")).toBool();
+      return test::pageValue(practice->quizView(), QStringLiteral("!!document.getElementById('Delete0')")).toBool();
     }));
     return practice;
   }
   static void pressInPage(ChoiceQtForm* form, const QString& id) {
-    form->quizView()->runScriptAndWait(
-        QStringLiteral("var e=document.getElementById('%1'); e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
-                       " if (e.type==='radio') e.checked=true; 1").arg(id));
+    EXPECT_TRUE(test::pressInPage(form->quizView(), id)) << "no page event for " << id.toStdString();
   }
   // Closed and gone, so the next run cannot find this window among the top-level ones.
   static void closePractice(ChoiceQtForm* practice) {

@@ -137,7 +137,7 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
   // Both products show the link (the other "lkb" links stay hidden in Quenmoor).
-  EXPECT_EQ(form->contentView()->runScriptAndWait(QStringLiteral("document.getElementById('lkbManageUser').style.visibility")).toString(),
+  EXPECT_EQ(test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbManageUser').style.visibility")).toString(),
             QString());
   {
     ManageUserForm dialog(form);
@@ -174,7 +174,7 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   EXPECT_TRUE(QFileInfo(install_.path(QStringLiteral("ben.ile/userbook_choice"))).isDir());
   EXPECT_TRUE(QTest::qWaitFor(
       [form] {
-        return form->contentView()->runScriptAndWait(QStringLiteral("document.getElementById('lbUserName').textContent")).toString() ==
+        return test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lbUserName').textContent")).toString() ==
                QLatin1String("ben");
       },
       5000));

@@ -67,7 +67,7 @@ class MainViewTest : public ::testing::Test {
   static QString bodyText(MainForm* form) {
     QString text;
     (void)QTest::qWaitFor([&] {
-      text = form->contentView()->runScriptAndWait(QStringLiteral("document.body.innerText")).toString();
+      text = test::pageValue(form->contentView(), QStringLiteral("document.body.innerText")).toString();
       return !text.trimmed().isEmpty();
     }, 5000);
     return text;
@@ -113,6 +113,9 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_NE(findItem(catalogue, QStringLiteral("您摘录的题目")), nullptr);
   auto* caption = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   EXPECT_EQ(caption->text(), QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择"));
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btRemoveBookmark"))->isHidden());  // "全部内容" tab
+  EXPECT_LE(caption->heightForWidth(caption->width()), caption->height());  // the prompt shows whole
+  EXPECT_LE(caption->geometry().right(), caption->parentWidget()->width());
   screenshot(QStringLiteral("halvery-2-entered"));
   {
     test::MessageLog log;
@@ -145,9 +148,12 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) == secondText; }, 5000));
   EXPECT_EQ(form->guideModel().history.count(), 2);
 
-  // The catalogue view: a chapter's chart.
+  // The catalogue view: a chapter's chart; the prompt to choose goes once a node is chosen.
   form->selectFunction(QStringLiteral("rbProblems"));
+  auto* prompt = form->findChild<QLabel*>(QStringLiteral("lbQtInfo"));
+  EXPECT_TRUE(prompt->isVisible());
   click(catalogue, chapter);
+  EXPECT_FALSE(prompt->isVisible());
   auto* lbCurChapter = form->findChild<QLabel*>(QStringLiteral("lbCurChapter"));
   EXPECT_EQ(lbCurChapter->text(), chapter->text(0));
   bool anyGroup = false;
@@ -164,16 +170,22 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   // A grammar link to another document opens it as a new point; an in-page link loads nothing.
   form->selectFunction(QStringLiteral("rbDir"));
   click(articles, first);
-  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("grammarlink1"), {}, {});
-  EXPECT_TRUE(caption->text().startsWith(QStringLiteral("不定冠词 a 和 an("))) << caption->text().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) == firstText; }, 2000));
+  EXPECT_TRUE(test::pressInPage(form->contentView(), QStringLiteral("grammarlink1")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return caption->text().startsWith(QStringLiteral("不定冠词 a 和 an(")); }, 2000))
+      << caption->text().toStdString();
   EXPECT_EQ(form->guideModel().history.count(), 4);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) != firstText; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) != firstText; }, 2000));
+  const QString linkedText = bodyText(form);
   QTreeWidgetItem* relative = findItem(articles, QStringLiteral("定语从句：关系代词"));
   ASSERT_NE(relative, nullptr);
   click(articles, relative);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(form) != linkedText; }, 2000));
   QString relativeText = bodyText(form);
-  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("grammarlink1"), {}, {});
+  EXPECT_TRUE(test::pressInPage(form->contentView(), QStringLiteral("grammarlink1")));
+  QTest::qWait(300);  // an in-page jump: nothing is loaded
   EXPECT_TRUE(caption->text().startsWith(QStringLiteral("定语从句：关系代词(")));
+  EXPECT_EQ(bodyText(form), relativeText);
   EXPECT_EQ(form->guideModel().history.count(), 5);
   const QString chapterText = chapter->text(0);
   form->close();
@@ -182,7 +194,7 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   auto* again = qobject_cast<GrammarGuideForm*>(start(5));
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(QStringLiteral("定语从句：关系代词(")));
-  EXPECT_EQ(bodyText(again), relativeText);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(again) == relativeText; }, 2000)) << bodyText(again).left(80).toStdString();
   EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lbCurChapter"))->text(), chapterText);
   again->close();
 }
@@ -190,6 +202,9 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
 TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
   auto* form = qobject_cast<GrammarGuideForm*>(start(5));
   ASSERT_NE(form, nullptr);
+  // No practice open: no way to switch to one.
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btSwitch"))->isHidden());
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btSwitch2"))->isHidden());
   {
     test::MessageLog log;
     form->btTypicalPractice_click();  // no point chosen yet
@@ -215,8 +230,35 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
     form->btTypicalPractice_click();
     EXPECT_TRUE(log.texts.value(0).startsWith(QStringLiteral("当前您正在做的练习还没有完成")));
   }
+
+  // A question's grammar icon shows its point in the main window at once.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return practice->pageReady(); }, 10000));
+  const QString icon = test::pageValue(practice->quizView(), QStringLiteral("document.querySelector('[id^=GrmLnk]').id")).toString();
+  ASSERT_TRUE(icon.startsWith(QStringLiteral("GrmLnk"))) << icon.toStdString();
+  const QString target = icon.mid(icon.indexOf(u'_') + 1, 6);
+  EXPECT_TRUE(test::pressInPage(practice->quizView(), icon));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !practice->isVisible(); }, 2000));
+  EXPECT_EQ(form->grammarView()->CurGrammarId, target);
+  EXPECT_EQ(form->currentView(), 1);
+  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(form->GetContentTitleById(target).section(u'(', 0, 0)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bodyText(form).trimmed().isEmpty(); }, 2000));
+
+  // Back to the open practice from the grammar title bar; the main window steps aside.
+  SkinLink* titleSwitch = form->links().GetLabel(QStringLiteral("sub-btSwitch"));
+  SkinLink* panelSwitch = form->links().GetLabel(QStringLiteral("sub-btSwitch2"));
+  ASSERT_TRUE(titleSwitch && panelSwitch);
+  EXPECT_EQ(titleSwitch->parentWidget()->objectName(), QStringLiteral("piGrammarTitle"));
+  EXPECT_EQ(panelSwitch->parentWidget()->objectName(), QStringLiteral("piQuestion"));
+  EXPECT_TRUE(titleSwitch->isVisible());
+  EXPECT_FALSE(panelSwitch->isHidden());
+  QTest::mouseClick(titleSwitch, Qt::LeftButton);
+  EXPECT_TRUE(practice->isVisible());
+  EXPECT_FALSE(form->isVisible());
   practice->close();
   EXPECT_TRUE(QTest::qWaitFor([] { return openPracticeWindow() == nullptr; }, 5000));
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btSwitch"))->isHidden());
+  EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btSwitch2"))->isHidden());
   form->close();
 }
 
@@ -231,6 +273,13 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
   QTreeWidgetItem* book = findItem(catalogue, QStringLiteral("newdedevir-错题本(2题)"));
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->parent(), findItem(catalogue, QStringLiteral("您摘录的题目")));
+  {
+    // A book's run is named by its node, not by its file.
+    click(catalogue, book);
+    practice::LaunchTarget target;
+    ASSERT_TRUE(form->catalogueView()->practiceTarget(false, &target));
+    EXPECT_EQ(practice::practiceCaption(5, target, false), QStringLiteral("专项练习：newdedevir-错题本"));
+  }
   {
     test::MessageLog log;
     click(catalogue, book->parent());
@@ -287,6 +336,8 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
 TEST_F(MainViewTest, VocabularyProductShowsLibrariesAndTheirCounts) {
   auto* form = qobject_cast<TolvexMainForm*>(start(6));
   ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->links().GetLabel(QStringLiteral("sub-btSwitch")), nullptr);  // no switch links in this product
+  EXPECT_EQ(form->links().GetLabel(QStringLiteral("sub-btSwitch2")), nullptr);
   auto* catalogue = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
   ASSERT_EQ(catalogue->topLevelItemCount(), 5);
   EXPECT_EQ(catalogue->topLevelItem(3)->text(0), QStringLiteral("您摘录的题库"));

@@ -65,8 +65,7 @@ class ProductStart : public ::testing::TestWithParam<int> {
   }
 
   QString pageText(MainForm* form, const QString& id) {
-    return form->contentView()
-        ->runScriptAndWait(QStringLiteral("document.getElementById('%1').textContent").arg(id))
+    return test::pageValue(form->contentView(), QStringLiteral("document.getElementById('%1').textContent").arg(id))
         .toString();
   }
 
@@ -83,8 +82,7 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
   EXPECT_EQ(form->objectName(), mode() == 6 ? QStringLiteral("TolvexMainForm") : QStringLiteral("GrammarGuideForm"));
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   EXPECT_EQ(pageText(form, QStringLiteral("lbDataDir")), install_.dir());
-  QString otherVisibility = form->contentView()
-                                ->runScriptAndWait(QStringLiteral("document.getElementById('lkbOther').style.visibility"))
+  QString otherVisibility = test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbOther').style.visibility"))
                                 .toString();
   EXPECT_EQ(otherVisibility, mode() == 6 ? QStringLiteral("hidden") : QString());
   // Page script from a file never runs: the policy sent with the page allows only our own script.
@@ -97,7 +95,8 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
   // A press on "lkbStartGrm" travels through the page bridge to EHtmlEventHandler.
   form->contentView()->runScript(QStringLiteral(
       "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
-  ASSERT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+  // Usable at once: a page-event handler that waited for the page would only end by a timeout.
+  ASSERT_TRUE(QTest::qWaitFor([form] { return form->mainViewReady(); }, 2000));
   if (mode() == 5) {
     auto* grammar = qobject_cast<GrammarGuideForm*>(form);
     EXPECT_EQ(grammar->currentView(), 1);
@@ -119,7 +118,7 @@ TEST_P(ProductStart, ARealMousePressOnTheStartLinkEntersTheMainView) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
   HtmlView* view = form->contentView();
-  QVariantList box = view->runScriptAndWait(QStringLiteral(
+  QVariantList box = test::pageValue(view, QStringLiteral(
       "(function(){var r=document.getElementById('lkbStartGrm').getBoundingClientRect();"
       "return [r.left + r.width / 2, r.top + r.height / 2];})()")).toList();
   ASSERT_EQ(box.size(), 2);
@@ -127,7 +126,7 @@ TEST_P(ProductStart, ARealMousePressOnTheStartLinkEntersTheMainView) {
   QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
   QTest::mousePress(target, Qt::LeftButton, {}, at);
   QTest::mouseRelease(target, Qt::LeftButton, {}, at);
-  EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewReady(); }, 2000));
 }
 
 TEST_P(ProductStart, MenuCommandsReachTheMainWindowByName) {

@@ -1,7 +1,6 @@
 #include "catalogue/view/catalogue_view.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QStyle>
 #include <QUrl>
 
@@ -127,6 +126,7 @@ void CatalogueView::fill() {
 void CatalogueView::nodeClick() {
   int node = selectedNode();
   if (!catalogue().tree.isValid(node)) return;
+  if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
   bool book = isBookKey(catalogue().tree.node(node).key);
   form_->links().EnableLabel(kDeleteBookLink, book);
   form_->setBookSelected(book);
@@ -275,11 +275,9 @@ bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target
   }
   if (n.key.startsWith(kDigestChoice)) {
     target->kind = practice::LaunchKind::Book;
-    target->nodeText = file;
     target->userQtLib = fileInFolder(learnerBooks, file);
   } else if (n.key.startsWith(kImportChoice)) {
     target->kind = practice::LaunchKind::Import;
-    target->nodeText = file;
     target->userQtLib = QStringLiteral("?UserImport");
     target->qtLibFile = fileInFolder(learnerBooks, file);
     target->idxFile.clear();
@@ -390,7 +388,7 @@ void CatalogueView::problemStatistic() {
     showMessage(QStringLiteral("学习记录统计表无法写入，请检查学习记录文件夹是否可写。"), MessageKind::Warning, form_);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+  openLocalPage(*path, form_);
 }
 
 void CatalogueView::wordsQtStatistic(const QString& qtlibFile) {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QAudioOutput>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QStyle>
@@ -25,14 +27,24 @@ const QString kItemLink = QStringLiteral("sub-btItemPractice");
 const QString kTypicalLink = QStringLiteral("sub-btTypicalPractice");
 
 // Gives sentence-sound images an id so they can be armed, and keeps the browser from following
-// a grammar link that leads to another document (those are shown by injection instead).
+// a grammar link that leads to another document (those are shown by injection instead). Answers
+// the ids to arm.
 const QString kPrepareDocument = QStringLiteral(
     "(function(){var n=0;"
     "document.querySelectorAll('[name^=\"SenSnd:\"]').forEach(function(e){if(!e.id)e.id='SenSnd-'+(n++);});"
     "document.querySelectorAll('[id^=\"grammarlink\"]').forEach(function(e){"
     "if(e.dataset.pellacorLink)return;e.dataset.pellacorLink='1';"
     "e.addEventListener('click',function(ev){var h=e.getAttribute('href')||'';if(h.indexOf('#')<0)ev.preventDefault();});"
-    "});})()");
+    "});"
+    "return Array.prototype.map.call(document.querySelectorAll('[id^=\"grammarlink\"],[id^=\"SenSnd-\"]'),"
+    "function(e){return e.id;});})()");
+
+// The href attribute of the element with this id.
+QString hrefScript(const QString& id) {
+  QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+  return QStringLiteral("(function(ids){var e=document.getElementById(ids[0]);return e?(e.getAttribute('href')||''):'';})(%1)")
+      .arg(quoted);
+}
 
 void hidePracticeWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -42,7 +54,7 @@ void hidePracticeWindow() {
 }  // namespace
 
 GrammarView::GrammarView(MainForm* form, GuideModel* model)
-    : QObject(form), form_(form), model_(model), view_(form->contentView()) {
+    : QObject(form), form_(form), model_(model) {
   tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
   lbCurContent_ = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   if (tree_ != nullptr) {
@@ -77,8 +89,11 @@ GrammarView::GrammarView(MainForm* form, GuideModel* model)
     tabDir_->setExpanding(false);
     connect(tabDir_, &QTabBar::currentChanged, this, [this] { tabDir_Click(); });
   }
+  form->links().HideLabel(QStringLiteral("sub-btRemoveBookmark"));  // only the marked tab offers it
   ShowGrammarFunctions(false);
 }
+
+HtmlView* GrammarView::view() const { return form_->contentView(); }
 
 QTreeWidget* GrammarView::ensureTree(const QString& name) {
   if (auto* t = form_->findChild<QTreeWidget*>(name)) return t;
@@ -106,6 +121,8 @@ QTreeWidgetItem* GrammarView::itemOfId(const QString& id) const {
 void GrammarView::setCaption(const QString& caption) {
   CurContentCaption = caption;
   if (lbCurContent_ == nullptr) return;
+  lbCurContent_->setWordWrap(false);
+  lbCurContent_->setGeometry(10, 1, 335, 19);  // above the point's two practice links
   lbCurContent_->setText(caption);
   lbCurContent_->setAccessibleName(caption);
 }
@@ -132,29 +149,60 @@ void GrammarView::LoadContent(const QString& path) {
   CancelNextNavigation = false;
   auto text = readScrambledPage(path);
   if (!text) return;  // an unreadable or empty document leaves the page as it was
-  view_->setBodyHtml(*text);
-  view_->runScript(QStringLiteral("window.scrollTo(0,0)"));
+  showDocument(*text);
+}
+
+void GrammarView::showDocument(const QString& html) {
+  if (blankLoading_) {  // shown once the blank page is there
+    pendingDocument_ = html;
+    return;
+  }
+  view()->setBodyHtml(html);
+  view()->runScript(QStringLiteral("window.scrollTo(0,0)"));
   armDocument();
 }
 
 void GrammarView::armDocument() {
-  view_->runScript(kPrepareDocument);
-  for (const QString& id : view_->elementIds(QStringLiteral("grammarlink")) + view_->elementIds(QStringLiteral("SenSnd-")))
-    view_->armMouseDown(id);
+  view()->runScript(kPrepareDocument, [this](const QVariant& ids) {
+    for (const QString& id : ids.toStringList()) view()->armMouseDown(id);
+  });
 }
 
 void GrammarView::LoadBlankGrammarDocument() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  view_->loadAndWait(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
-  view_->armDocumentEvents();
-  QApplication::restoreOverrideCursor();
   GuideEntered = true;
+  pendingDocument_.reset();
+  const QUrl blank = HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm"));
+  // Usually the page is there already (loaded while the start page showed).
+  blankLoading_ = !(view()->url() == blank && view()->documentComplete());
+  if (blankLoading_) {
+    view()->runScript(QStringLiteral("document.body && (document.body.innerHTML = '')"));
+    view()->loadThen(blank, [this](bool) {
+      blankLoading_ = false;
+      blankShown();
+    });
+  }
+  restoreLastPoint();
+  if (!blankLoading_) blankShown();
+}
 
+void GrammarView::blankShown() {
+  view()->armDocumentEvents();
+  if (pendingDocument_) showDocument(*std::exchange(pendingDocument_, std::nullopt));
+  view()->runScript(QStringLiteral("1"), [this](const QVariant&) { emit guideReady(); });
+}
+
+void GrammarView::restoreLastPoint() {
   QTreeWidgetItem* last = itemOfKey(tree_, ReadUserSetting(kLastGrammarNode));
   if (last == nullptr) {
     CurGrammarId.clear();
     setCaption({});
-    if (lbCurContent_ != nullptr) lbCurContent_->setText(kNoPointChosen);
+    if (lbCurContent_ != nullptr) {
+      // No practice links without a point: the prompt has the bar to itself, shown whole.
+      lbCurContent_->setGeometry(10, 1, 490, 38);
+      lbCurContent_->setWordWrap(true);
+      lbCurContent_->setText(kNoPointChosen);
+      lbCurContent_->setAccessibleName(kNoPointChosen);
+    }
     ShowGrammarFunctions(false);
     return;
   }
@@ -298,23 +346,23 @@ bool GrammarView::handlePageEvent(const QString& type, const QString& id, const 
     return true;
   }
   if (id.startsWith(QLatin1String("grammarlink"))) {
-    QString href = view_->runScriptAndWait(
-        QStringLiteral("(function(){var e=document.getElementById(%1);return e?(e.getAttribute('href')||''):'';})()")
-            .arg(QStringLiteral("'") + QString(id).replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'")) +
-                 QStringLiteral("'"))).toString();
-    if (href.contains(u'#')) {
-      CancelNextNavigation = false;  // an in-page jump: the browser does it
-      return true;
-    }
-    if (href.size() < 10) return true;
-    QString target = href.mid(href.size() - 10, 6);
-    navKind = kNewPoint;
-    LoadContentByGrammarId(target);
-    IndicateCurGrammarPoint(target);
-    CancelNextNavigation = true;
+    view()->runScript(hrefScript(id), [this](const QVariant& href) { followGrammarLink(href.toString()); });
     return true;
   }
   return false;
+}
+
+void GrammarView::followGrammarLink(const QString& href) {
+  if (href.contains(u'#')) {
+    CancelNextNavigation = false;  // an in-page jump: the browser does it
+    return;
+  }
+  if (href.size() < 10) return;
+  QString target = href.mid(href.size() - 10, 6);
+  navKind = kNewPoint;
+  LoadContentByGrammarId(target);
+  IndicateCurGrammarPoint(target);
+  CancelNextNavigation = true;
 }
 
 }  // namespace pellacor

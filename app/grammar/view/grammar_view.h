@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "launch.h"
 
 class QLabel;
@@ -55,22 +57,32 @@ class GrammarView : public QObject {
   bool CancelNextNavigation = false;
   bool GuideEntered = false;
 
+ signals:
+  // The blank page is loaded and the remembered point (if any) shown in it.
+  void guideReady();
+
  private:
   QTreeWidgetItem* itemOfId(const QString& id) const;
   void setCaption(const QString& caption);
   void updateHistoryButtons();
   void showHistoryPoint(NavKind kind);
   void armDocument();
+  void showDocument(const QString& html);
+  void blankShown();
+  HtmlView* view() const;  // the window's document view (it changes when the guide is entered)
+  void restoreLastPoint();
+  void followGrammarLink(const QString& href);
   void playSentence(const QString& name);
 
   MainForm* form_;
   GuideModel* model_;
-  HtmlView* view_;
   QPointer<QTreeWidget> tree_;
   QPointer<QTabBar> tabDir_;
   QLabel* lbCurContent_ = nullptr;
   QLabel* lbFileIdx_ = nullptr;
   QMediaPlayer* player_ = nullptr;
+  bool blankLoading_ = false;
+  std::optional<QString> pendingDocument_;
 };
 
 }  // namespace pellacor

@@ -172,7 +172,7 @@ void ChoiceQtForm::buildControls() {
   buttons_.InitInterface(this, QStringLiteral("PlayLessonForm"));
   links_.AddLinkLabels(this);
   links_.Init(colorFromBgr(0x000000FF), palette().color(QPalette::Disabled, QPalette::WindowText),
-              colorFromBgr(0x00FF0000), 0);
+              colorFromBgr(0x00FF0000), 1);  // hovered links turn red
   checks_.InitInterface(QStringLiteral("ChoiceQtForm"));
   checks_.AddCheckboxes(this);
   checks_.SelectButton(QStringLiteral("ckShowDegree"), settings_.readBool(QStringLiteral("ChoiceQtShowDegree"), true));
@@ -198,7 +198,7 @@ void ChoiceQtForm::buildControls() {
     }
   });
 
-  // Keyboard: A-E or 1-5 answer the question in view, Ctrl+Enter submits.
+  // Keyboard: A-E or 1-5 answer the question the learner is at (answerInView), Ctrl+Enter submits.
   for (int c = 0; c < 5; ++c) {
     for (QKeySequence key : {QKeySequence(Qt::Key_A + c), QKeySequence(Qt::Key_1 + c)}) {
       auto* sc = new QShortcut(key, this);
@@ -211,7 +211,7 @@ void ChoiceQtForm::buildControls() {
       if (!session_.bSubmited) lbSubmit_Click();
     });
   }
-  setToolTip(QStringLiteral("键盘：A-E 或 1-5 回答当前看到的题目，Ctrl+Enter 交卷"));
+  setToolTip(QStringLiteral("键盘：A-E 或 1-5 回答选中选项所在的题目，没有选中时回答窗口里第一道还没做的题，Ctrl+Enter 交卷"));
 
   menuForm_ = new MenuForm(this);
   menuForm_->SetCallingForm(this);
@@ -251,23 +251,30 @@ void ChoiceQtForm::pageScript(const QString& function, const QVariantList& args)
   wbQuiz->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json));
 }
 
-QVariant ChoiceQtForm::pageValue(const QString& function, const QVariantList& args) {
+void ChoiceQtForm::pageValue(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
   const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  return wbQuiz->runScriptAndWait(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json));
+  wbQuiz->runScript(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json), std::move(done));
 }
 
 int ChoiceQtForm::LoadQuizHtml() {
   const bool grammar = programState().ProductMode == 5;
-  wbQuiz->loadAndWait(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
-                                                 : QStringLiteral("localwebpage/wordsqtblank.htm")));
-  webAnswer->loadAndWait(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
-  wbQuiz->runScript(practiceScript());
-  wbQuiz->setBodyHtml(fromGbk(session_.pageHtml()));
-  pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
-  if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
-  pageScript(QStringLiteral("armPage"), {});
-  wbQuiz->runScriptAndWait(QStringLiteral("1"));  // the edits above are done when this answers
-  if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
+  pageReady_ = false;
+  webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
+  // Edits the window sends before the page is there are held by the view and follow these.
+  wbQuiz->loadThen(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
+                                              : QStringLiteral("localwebpage/wordsqtblank.htm")),
+                   [this, html = fromGbk(session_.pageHtml())](bool) {
+                     wbQuiz->runScript(practiceScript());
+                     wbQuiz->setBodyHtml(html);
+                     pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
+                     if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
+                     pageScript(QStringLiteral("armPage"), {});
+                     if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
+                     wbQuiz->runScript(QStringLiteral("1"), [this](const QVariant&) {
+                       pageReady_ = true;
+                       emit pageShown();
+                     });
+                   });
   RefreshInfo();
   return session_.nPageQtNum();
 }
@@ -465,9 +472,8 @@ void ChoiceQtForm::EHtmlEventHandler() {
       dlg.SetQtInfo(e.n);
       // The grammar product edits the learner's note; the vocabulary product the library's
       // comment, which the editor starts from so that saving does not wipe it.
-      dlg.setText(programState().ProductMode == 5
-                      ? pageValue(QStringLiteral("text"), {QStringLiteral("UserComment%1").arg(e.n)}).toString().trimmed()
-                      : session_.libraryComment(e.n).trimmed());
+      dlg.setText(programState().ProductMode == 5 ? session_.learnerNote(e.n).value_or(QString())
+                                                  : session_.libraryComment(e.n).trimmed());
       dlg.exec();
       return;
     }
@@ -479,15 +485,37 @@ void ChoiceQtForm::EHtmlEventHandler() {
 
 void ChoiceQtForm::answerInView(int choice) {
   if (session_.bSubmited || session_.nPageQtNum() == 0) return;
-  // The first question whose choices reach into the view.
-  const int k = wbQuiz->runScriptAndWait(QStringLiteral(
-      "(function(){var t=document.querySelectorAll('table[id^=table]');for(var i=0;i<t.length;i++){"
-      "if(t[i].getBoundingClientRect().bottom>0)return parseInt(t[i].id.substring(5));}return 0;})()")).toInt();
-  if (k < 1) return;
-  const QString id = QStringLiteral("radio%1-%2").arg(k).arg(QChar(u'A' + choice - 1));
-  if (!pageValue(QStringLiteral("exists"), {id}).toBool()) return;
-  pageScript(QStringLiteral("check"), {id, true});
-  session_.pick(k, choice);
+  // The question the learner is at: the one whose choice has the focus, else the first one in
+  // view not answered yet, else the one nearest the middle of the view. Questions count as in
+  // view when at least half of their choices show.
+  const QString script = QStringLiteral(
+      "(function(){var t=document.querySelectorAll('table[id^=table]'),h=window.innerHeight,seen=[];"
+      "for(var i=0;i<t.length;i++){var r=t[i].getBoundingClientRect();"
+      "if(r.top>=-r.height/2&&r.bottom<=h+r.height/2)seen.push({k:parseInt(t[i].id.substring(5)),m:(r.top+r.bottom)/2});}"
+      "if(!seen.length)return 0;"
+      "var a=document.activeElement;if(a&&a.type==='radio'){var f=parseInt(String(a.name).substring(5));"
+      "for(var j=0;j<seen.length;j++)if(seen[j].k===f)return f;}"
+      "for(var j=0;j<seen.length;j++)if(!document.querySelector('input[name=\"radio'+seen[j].k+'\"]:checked'))return seen[j].k;"
+      "var b=seen[0];seen.forEach(function(s){if(Math.abs(s.m-h/2)<Math.abs(b.m-h/2))b=s;});return b.k;})()");
+  wbQuiz->runScript(script, [this, choice](const QVariant& v) {
+    const int k = v.toInt();
+    if (k < 1 || session_.bSubmited) return;
+    const QString id = QStringLiteral("radio%1-%2").arg(k).arg(QChar(u'A' + choice - 1));
+    pageValue(QStringLiteral("exists"), {id}, [this, id, k, choice](const QVariant& exists) {
+      if (!exists.toBool() || session_.bSubmited) return;
+      pageScript(QStringLiteral("check"), {id, true});
+      session_.pick(k, choice);
+    });
+  });
+}
+
+// A question left unanswered this time shows the choice of an earlier run, checked and in red.
+void ChoiceQtForm::showEarlierChoice(const PositionMark& m) {
+  if (!checked(QStringLiteral("ckShowDoneChoice")) || m.lastChoice == 0) return;
+  pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m.n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
+  pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.lastChoice - 1),
+                                           QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
+  pageScript(QStringLiteral("check"), {QStringLiteral("radio%1-%2").arg(m.k + 1).arg(QChar(u'A' + m.lastChoice - 1)), true});
 }
 
 void ChoiceQtForm::colourCorrectCell(const PositionMark& m) {
@@ -504,12 +532,7 @@ void ChoiceQtForm::ShowQtAnswer(int k) {
     showMessage(QStringLiteral("答案已经显示"), MessageKind::Information, this);
     return;
   }
-  if (checked(QStringLiteral("ckShowDoneChoice")) && m->lastChoice != 0) {
-    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m->n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
-    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(k + 1).arg(m->lastChoice - 1),
-                                             QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
-    pageScript(QStringLiteral("check"), {QStringLiteral("radio%1-%2").arg(k + 1).arg(QChar(u'A' + m->lastChoice - 1)), true});
-  }
+  showEarlierChoice(*m);
   colourCorrectCell(*m);
   ShowQtComment(k);
 }
@@ -583,11 +606,7 @@ void ChoiceQtForm::drawMark(const PositionMark& m) {
 void ChoiceQtForm::drawPass(const PassResult& pass, bool testMode) {
   for (const PositionMark& m : pass.marked) drawMark(m);
   for (const PositionMark& m : pass.revealed) {
-    if (checked(QStringLiteral("ckShowDoneChoice")) && m.lastChoice != 0) {
-      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m.n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
-      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.lastChoice - 1),
-                                               QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
-    }
+    showEarlierChoice(m);
     if (m.lastChoice != 0 || testMode) colourCorrectCell(m);
     ShowQtComment(m.k);
   }
@@ -606,7 +625,6 @@ void ChoiceQtForm::lbSubmit_Click() {
   const SubmitResult r = session_.submit(checked(QStringLiteral("ckAutoIncDegree")));
   drawPass(r.pass, testMode);
   if (testMode && checked(QStringLiteral("ckShowDegree"))) ShowDegree(true);
-  wbQuiz->runScriptAndWait(QStringLiteral("1"));
   QApplication::restoreOverrideCursor();
   RefreshInfo();
   applyLinkStates();
@@ -838,36 +856,38 @@ void ChoiceQtForm::printView(HtmlView* view) {
     const QString dir = tempFolder(programState());
     QDir().mkpath(dir);
     lastPrintFile_ = dir + QStringLiteral("/tmpprint.pdf");
-    QEventLoop loop;
-    auto c = connect(view->page(), &QWebEnginePage::pdfPrintingFinished, &loop, [&loop](const QString&, bool) { loop.quit(); });
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, [this, once](const QString& file, bool ok) {
+      disconnect(*once);
+      if (ok && !qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+      emit printDone();
+    });
     view->page()->printToPdf(lastPrintFile_);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    disconnect(c);
-    if (!qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(lastPrintFile_));
     return;
   }
   lastPrintFile_.clear();
   auto* p = new QPrinter(printer);
-  QEventLoop loop;
-  auto c = connect(view, &QWebEngineView::printFinished, &loop, [&loop](bool) { loop.quit(); });
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = connect(view, &QWebEngineView::printFinished, this, [this, once, p](bool) {
+    disconnect(*once);
+    delete p;
+    emit printDone();
+  });
   view->print(p);
-  loop.exec();
-  disconnect(c);
-  delete p;
 }
 
 void ChoiceQtForm::lbPrintProblem_Click() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const QString body = pageValue(QStringLiteral("bodyHtml"), {}).toString();
-  webAnswer->loadAndWait(HtmlView::localUrl(programState().ProductMode == 5
-                                                ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
-                                                : QStringLiteral("localwebpage/wordsqtblank.htm")));
-  webAnswer->runScript(practiceScript());
-  webAnswer->setBodyHtml(body);
-  webAnswer->runScriptAndWait(QStringLiteral("window.practice && practice.forPrinting(); 1"));
-  printView(webAnswer);
-  QApplication::restoreOverrideCursor();
+  pageValue(QStringLiteral("bodyHtml"), {}, [this](const QVariant& body) {
+    webAnswer->loadThen(HtmlView::localUrl(programState().ProductMode == 5
+                                               ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
+                                               : QStringLiteral("localwebpage/wordsqtblank.htm")),
+                        [this, html = body.toString()](bool) {
+                          webAnswer->runScript(practiceScript());
+                          webAnswer->setBodyHtml(html);
+                          webAnswer->runScript(QStringLiteral("window.practice && practice.forPrinting(); 1"),
+                                               [this](const QVariant&) { printView(webAnswer); });
+                        });
+  });
 }
 
 void ChoiceQtForm::lbPrintAnswer_Click() {
@@ -876,8 +896,8 @@ void ChoiceQtForm::lbPrintAnswer_Click() {
     showMessage(QStringLiteral("无法生成打印文件"), MessageKind::Warning, this);
     return;
   }
-  webAnswer->loadAndWait(HtmlView::localUrl(QStringLiteral("alltmpfile/tmpchoiceans.htm")));
-  printView(webAnswer);
+  webAnswer->loadThen(HtmlView::localUrl(QStringLiteral("alltmpfile/tmpchoiceans.htm")),
+                      [this](bool) { printView(webAnswer); });
 }
 
 // ---- Other links
@@ -903,13 +923,15 @@ void ChoiceQtForm::lbSearch_click() {
 }
 
 void ChoiceQtForm::lbDict_click() {
-  const QString text = pageValue(QStringLiteral("selection"), {}).toString().trimmed();
-  if (text.isEmpty()) {
-    showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击选中要查的单词，然后才能查单词。"),
-                MessageKind::Information, this);
-    return;
-  }
-  lookUpInSibling(Sibling::Dictionary, text, this);
+  pageValue(QStringLiteral("selection"), {}, [this](const QVariant& selection) {
+    const QString text = selection.toString().trimmed();
+    if (text.isEmpty()) {
+      showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击选中要查的单词，然后才能查单词。"),
+                  MessageKind::Information, this);
+      return;
+    }
+    lookUpInSibling(Sibling::Dictionary, text, this);
+  });
 }
 
 void ChoiceQtForm::lbToGrammar_Click() {

@@ -94,10 +94,17 @@ class ChoiceQtForm : public QWidget {
   Q_INVOKABLE void btWinNormal_click();
   Q_INVOKABLE void btWinClose_click() { close(); }
 
-  // Answers a question by keyboard: the question in view gets choice 1..5.
+  // Answers a question by keyboard with choice 1..5: the question whose choice has the focus,
+  // else the first unanswered one in view, else the one nearest the middle of the view.
   void answerInView(int choice);
   // Where the last print went: the PDF file when no printer was there, else empty.
   QString lastPrintFile() const { return lastPrintFile_; }
+  // The page of questions is loaded, filled and armed.
+  bool pageReady() const { return pageReady_; }
+
+ signals:
+  void pageShown();
+  void printDone();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -108,11 +115,13 @@ class ChoiceQtForm : public QWidget {
   void buildControls();
   int LoadQuizHtml();
   void pageScript(const QString& function, const QVariantList& args);
-  QVariant pageValue(const QString& function, const QVariantList& args);
+  // Calls the page's script module; `done` gets its answer.
+  void pageValue(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done);
   void applyLinkStates();
   void drawPass(const practice::PassResult& pass, bool testMode);
   void drawMark(const practice::PositionMark& m);
   void colourCorrectCell(const practice::PositionMark& m);
+  void showEarlierChoice(const practice::PositionMark& m);
   void removePositions(const std::vector<int>& positions);
   QString degreeImage(int degree) const;
   bool checked(const QString& tag) const { return checks_.IsSelected(tag); }
@@ -139,6 +148,7 @@ class ChoiceQtForm : public QWidget {
   int degreeMenuN_ = -1, degreeMenuK_ = -1;
   bool canResize_ = true;
   bool unloaded_ = false;
+  bool pageReady_ = false;
   QString eventType_, eventId_, eventName_, eventValue_;
   QString lastPrintFile_;
 };

@@ -257,6 +257,11 @@ EditCommentForm::EditCommentForm(QWidget* parent)
 }
 
 void EditCommentForm::btOk_click() {
+  // Unchanged: nothing to write, so the stored note stays exactly as it was.
+  if (teComment->toPlainText() == original_) {
+    accept();
+    return;
+  }
   const QString text = teComment->toPlainText().trimmed();
   if (text.size() > 200) {
     showMessage(QStringLiteral("抱歉，用户自己添加的注释,不能超过200个字符。"), MessageKind::Information, this);

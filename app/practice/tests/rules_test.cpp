@@ -102,6 +102,8 @@ TEST(PageEvents, IdsAreParsedBack) {
       {"mousedown", "GrmLnk5_05-012", "", "", false, PageAction::GrammarLink, 5, -1, -1, 0, "05-012"},
       {"mousedown", "CmtEdit8", "", "", false, PageAction::CommentEdit, 8, -1, -1, 0, ""},
       {"mousedown", "", "radio4", "C", true, PageAction::Pick, -1, 4, -1, 3, ""},
+      {"change", "", "radio4", "D", true, PageAction::Pick, -1, 4, -1, 4, ""},  // checked by the arrow keys
+      {"change", "Degree3", "17-1000", "", false, PageAction::None, -1, -1, -1, 0, ""},
       {"contextmenu", "Problem3", "", "", false, PageAction::CancelDefault, -1, -1, -1, 0, ""},
       {"keydown", "", "", "", false, PageAction::CancelDefault, -1, -1, -1, 0, ""},
       {"selectstart", "Degree1", "1-0", "", false, PageAction::None, -1, -1, -1, 0, ""},
@@ -274,14 +276,16 @@ TEST(Launch, CaptionsAndArguments) {
   LaunchTarget plain = cat;
   plain.nodeText = "动词";  // no "(": the whole text
   EXPECT_EQ(practiceCaption(5, plain, false), "专项练习：动词");
-  LaunchTarget book{LaunchKind::Book, "newdedevir-我的.usd", "/L/userbook_choice/newdedevir-我的.usd", "lib/newdedevir.dat",
+  // A book's run is named by its node, cut before the count: never by its file name.
+  LaunchTarget book{LaunchKind::Book, "newdedevir-我的(3题)", "/L/userbook_choice/newdedevir-我的.usd", "lib/newdedevir.dat",
                     "lib/dedevir.idx", {}};
-  EXPECT_EQ(practiceCaption(6, book, true), "专项测验：newdedevir-我的.usd");
+  EXPECT_EQ(practiceCaption(6, book, true), "专项测验：newdedevir-我的");
+  EXPECT_EQ(practiceCaption(5, book, false), "专项练习：newdedevir-我的");
   EXPECT_EQ(selectionContent(book), "newdedevir-我的");
   LaunchTarget overall{LaunchKind::OverallTest, "", "", "lib/newdedevir.dat", "lib/dedevir.idx", {}};
   EXPECT_EQ(practiceCaption(5, overall, true), "综合测验");
   EXPECT_EQ(selectionContent(overall), "测验范围覆盖所有语法知识点");
-  LaunchTarget imp{LaunchKind::Import, "mine.imp", "", "/L/userbook_choice/mine.imp", "x.idx", {}};
+  LaunchTarget imp{LaunchKind::Import, "mine(10题)", "", "/L/userbook_choice/mine.imp", "x.idx", {}};
   EXPECT_EQ(practiceCaption(6, imp, false), "用户导入题库");
 
   QtSelection sel;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -125,6 +127,44 @@ TEST_F(DialogTest, DataDirectoryDialogAnswers) {
     form.btOk_click();
     EXPECT_EQ(form.answer(), pick ? chosen : QString());  // cancelled: the dialog stays open
   }
+}
+
+// Every button of a message box is Chinese, and the answer is the button pressed.
+TEST_F(DialogTest, MessageBoxesSpeakChinese) {
+  MessageSink quiet = setMessageSink({});  // real boxes here
+  struct Case {
+    MessageKind kind;
+    QStringList buttons;
+    QString press;
+    bool answer;
+  };
+  const Case cases[] = {{MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("否"), false},
+                        {MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("是"), true},
+                        {MessageKind::Information, {QStringLiteral("确定")}, QStringLiteral("确定"), true},
+                        {MessageKind::Warning, {QStringLiteral("确定")}, QStringLiteral("确定"), true}};
+  for (const Case& c : cases) {
+    QStringList seen;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      timer.stop();
+      QAbstractButton* press = nullptr;
+      for (QAbstractButton* b : box->buttons()) {
+        seen << b->text();
+        if (b->text() == c.press) press = b;
+      }
+      if (press != nullptr) press->click();
+      else box->reject();
+    });
+    timer.start(20);
+    EXPECT_EQ(showMessage(QStringLiteral("要继续吗？"), c.kind, nullptr), c.answer);
+    seen.sort();
+    QStringList expected = c.buttons;
+    expected.sort();
+    EXPECT_EQ(seen, expected);
+  }
+  setMessageSink(quiet);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include "shell/menu_form.h"
@@ -28,6 +29,21 @@ TEST(MenuForm, ItemsCallTheCallingWindow) {
   menus.zoomMenu()->actions()[2]->trigger();
   menus.searchMenu()->actions()[1]->trigger();
   EXPECT_EQ(practice.calls, (QStringList{QStringLiteral("degree 7"), QStringLiteral("zoom 2"), QStringLiteral("senthra")}));
+}
+
+// The menus hang in the window's tree with names, like every other control.
+TEST(MenuForm, MenusAreNamedChildrenOfTheWindow) {
+  MenuForm menus;
+  const std::pair<QMenu*, QString> cases[] = {{menus.degreeMenu(), QStringLiteral("MenuDegree")},
+                                              {menus.searchMenu(), QStringLiteral("MenuSearch")},
+                                              {menus.zoomMenu(), QStringLiteral("MenuZoom")}};
+  for (const auto& [menu, name] : cases) {
+    EXPECT_EQ(menu->parent(), &menus) << name.toStdString();
+    EXPECT_EQ(menus.findChild<QMenu*>(name), menu);
+    EXPECT_EQ(menu->accessibleName(), menu->title());
+    EXPECT_FALSE(menu->accessibleName().isEmpty());
+    EXPECT_EQ(menu->accessibleDescription(), name);
+  }
 }
 
 }  // namespace

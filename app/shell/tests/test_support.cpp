@@ -1,6 +1,13 @@
 #include "shell/tests/test_support.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -108,8 +115,9 @@ MainForm* showInstalledProduct(int mode, const QString& learnerRoot, const QStri
 }
 
 void enterMainView(MainForm* form) {
-  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("lkbStartGrm"), {}, {});
-  EXPECT_TRUE(form->mainViewEntered());
+  // The learner's click, through the page: the main view must be usable at once.
+  EXPECT_TRUE(pressInPage(form->contentView(), QStringLiteral("lkbStartGrm")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->mainViewReady(); }, 2000));
 }
 
 namespace {
@@ -140,6 +148,26 @@ bool printMessage(const QString& text, MessageKind) {
 }
 
 }  // namespace
+
+QVariant pageValue(HtmlView* view, const QString& script, int timeoutMs) {
+  auto answer = std::make_shared<std::optional<QVariant>>();
+  view->runScript(script, [answer](const QVariant& v) { *answer = v; });
+  QDeadlineTimer deadline(timeoutMs);
+  while (!answer->has_value() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return answer->value_or(QVariant());
+}
+
+bool pressInPage(HtmlView* view, const QString& id) {
+  QSignalSpy handled(view, &HtmlView::htmlEvent);
+  QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
+  pageValue(view, QStringLiteral("(function(ids){var e=document.getElementById(ids[0]); if(!e) return 0;"
+                                 "e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
+                                 "if (e.type==='radio') e.checked=true; return 1;})(%1)").arg(quoted));
+  return !handled.isEmpty() || handled.wait(2000);
+}
 
 void clearSettings() {
   QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);

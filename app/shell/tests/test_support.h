@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 
 namespace pellacor {
+class HtmlView;
 class MainForm;
 }
 
@@ -49,6 +50,13 @@ class MessageLog {
  private:
   MessageSink previous_;
 };
+
+// The answer of a script run in the view, waited for here in the test (null after timeoutMs).
+QVariant pageValue(HtmlView* view, const QString& script, int timeoutMs = 5000);
+
+// A real left mouse-down on the page element `id`, through the page's own event hooks (a radio
+// button is checked too). True once the view has handed the event to the window, within 2 s.
+bool pressInPage(HtmlView* view, const QString& id);
 
 // Start-up hooks for a product in `install`: no web server, the learner "anna" logs in. The
 // caller sets showMainWindow.

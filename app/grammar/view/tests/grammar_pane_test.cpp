@@ -75,7 +75,7 @@ class GrammarPaneTest : public ::testing::Test {
   }
 
   static QVariant js(GrammarGuideForm* form, const QString& script) {
-    return form->contentView()->runScriptAndWait(script);
+    return test::pageValue(form->contentView(), script);
   }
   // The point shown, once its text is in the page.
   static void open(GrammarGuideForm* form, const QString& id, const QString& textInIt) {

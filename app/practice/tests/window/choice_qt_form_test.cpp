@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QRegularExpression>
@@ -109,16 +110,13 @@ class PracticeWindowTest : public ::testing::Test {
     return form;
   }
 
-  // A real mouse-down on a page element, through the page's own event hooks.
+  // A real mouse-down on a page element; returns once the window has handled it.
   void pressInPage(ChoiceQtForm* form, const QString& id) {
-    form->quizView()->runScriptAndWait(
-        QStringLiteral("var e=document.getElementById('%1'); e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
-                       " if (e.type==='radio') e.checked=true; 1").arg(id));
+    EXPECT_TRUE(test::pressInPage(form->quizView(), id)) << "no page event for " << id.toStdString();
   }
 
   QString attribute(ChoiceQtForm* form, const QString& id, const QString& attr) {
-    return form->quizView()
-        ->runScriptAndWait(QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
+    return test::pageValue(form->quizView(), QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
         .toString();
   }
 
@@ -158,9 +156,9 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   EXPECT_EQ(attribute(form, "RW0", "src"), "right.bmp");
   EXPECT_EQ(attribute(form, "RW1", "src"), "wrong.bmp");
   EXPECT_EQ(attribute(form, "Degree2", "name"), "1-1");
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Comment1').textContent").toString(),
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Comment1').textContent").toString(),
             QStringLiteral("  解析：Comment 1"));
-  EXPECT_TRUE(form->quizView()->runScriptAndWait("!!document.getElementById('CmtEdit1')").toBool());
+  EXPECT_TRUE(test::pageValue(form->quizView(), "!!document.getElementById('CmtEdit1')").toBool());
 
   // Revealing an answer after submission, twice.
   pressInPage(form, "ShowAnswer3-4");
@@ -170,17 +168,41 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
 
   // A note of the learner's own under question 1, kept in the learner's comment file.
   whenDialog<EditCommentForm>([](EditCommentForm* d) {
-    d->setText(QStringLiteral("  advice 不可数  "));
+    d->teComment->setPlainText(QStringLiteral("  advice 不可数  "));
     d->btOk_click();
   });
   pressInPage(form, "CmtEdit1");
   ASSERT_TRUE(waitFor([&] {
-    return form->quizView()->runScriptAndWait("document.getElementById('UserComment1').textContent").toString() ==
+    return test::pageValue(form->quizView(), "document.getElementById('UserComment1').textContent").toString() ==
            QStringLiteral("advice 不可数");
   }));
   char note[512] = {};
-  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, (programState().LearnerDir + "/dedevir.dat.cmt").toUtf8().constData(), 1, note), 0);
+  const QString notes = programState().LearnerDir + "/dedevir.dat.cmt";
+  EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, notes.toUtf8().constData(), 1, note), 0);
   EXPECT_EQ(fromGbk(note), QStringLiteral("advice 不可数"));
+
+  // The editor opens again at once with the note; confirmed untouched, the file stays as it was.
+  const auto fileBytes = [&] {
+    QFile f(notes);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray stored = fileBytes();
+  QString opened = QStringLiteral("(not opened)");
+  QElapsedTimer clock;
+  qint64 openedAfter = -1;
+  whenDialog<EditCommentForm>([&](EditCommentForm* d) {
+    opened = d->teComment->toPlainText();
+    openedAfter = clock.elapsed();
+    d->btOk_click();
+  });
+  clock.start();
+  pressInPage(form, "CmtEdit1");
+  EXPECT_EQ(opened, QStringLiteral("advice 不可数"));
+  EXPECT_GE(openedAfter, 0);
+  EXPECT_LT(openedAfter, 2000);
+  EXPECT_EQ(fileBytes(), stored);
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('UserComment1').textContent").toString(),
+            QStringLiteral("advice 不可数"));
 
   // Filtering after submission through the dialog: answered wrong only.
   whenDialog<QtFilterForm>([](QtFilterForm* d) { d->btOk_click(); });
@@ -191,7 +213,7 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   // Keep only the wrong one, then extract it into the wrong-question book from a second board.
   form->lbOnlyWrong_click();
   EXPECT_EQ(form->session().nShownQtNum(), 1);
-  EXPECT_FALSE(form->quizView()->runScriptAndWait("!!document.getElementById('table1')").toBool());
+  EXPECT_FALSE(test::pageValue(form->quizView(), "!!document.getElementById('table1')").toBool());
   EXPECT_EQ(form->BatDigestWrong(), 1);
   const QString wrongBook = programState().LearnerDir + QStringLiteral("/userbook_choice/newdedevir-错题本.usd");
   EXPECT_EQ(practice::readIntArrayFile(wrongBook), (std::vector<int32_t>{1}));
@@ -228,7 +250,7 @@ TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
   form->quizView()->setFocus();
   QTest::keyClick(form->quizView()->focusProxy() ? form->quizView()->focusProxy() : form, Qt::Key_B);
   ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }));  // B on the first question in view
-  EXPECT_TRUE(form->quizView()->runScriptAndWait("document.getElementById('radio1-B').checked").toBool());
+  EXPECT_TRUE(test::pageValue(form->quizView(), "document.getElementById('radio1-B').checked").toBool());
 
   QString boardMessage;
   whenDialog<BoardForm>([&](BoardForm* b) {
@@ -238,6 +260,63 @@ TEST_F(PracticeWindowTest, TestModeCountsDownAndKeyboardAnswers) {
   form->lbSubmit_Click();
   EXPECT_EQ(boardMessage, QStringLiteral("共 6 题, 做对 0 题"));
   EXPECT_FALSE(form->session().bTestMode);
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, KeyboardChoicesReachTheProgramAndEveryQuestion) {
+  ChoiceQtForm* form = openForm();
+  form->resize(1024, 320);  // a short view: the page scrolls
+  form->activateWindow();
+  form->quizView()->setFocus();
+  QWidget* keys = form->quizView()->focusProxy() ? form->quizView()->focusProxy() : form;
+
+  // A choice changed with the arrow keys inside its group is the one scored.
+  pressInPage(form, "radio1-A");
+  ASSERT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 1; }));
+  test::pageValue(form->quizView(), "document.getElementById('radio1-A').focus(); 1");
+  QTest::keyClick(keys, Qt::Key_Down);
+  EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[0] == 2; }, 2000));
+
+  // Scrolled to its end, the page's last question can be answered by key.
+  test::pageValue(form->quizView(), "document.activeElement.blur(); window.scrollTo(0, document.body.scrollHeight); 1");
+  for (int i = 0; i < 6 && form->session().anPageChoice[5] == 0; ++i) {
+    const std::vector<int32_t> before = form->session().anPageChoice;
+    QTest::keyClick(keys, Qt::Key_C);
+    (void)waitFor([&] { return form->session().anPageChoice != before; }, 500);
+  }
+  EXPECT_EQ(form->session().anPageChoice[5], 3);
+  EXPECT_EQ(form->session().anPageChoice[0], 2);  // the question scrolled away keeps its answer
+  EXPECT_TRUE(form->toolTip().contains(QStringLiteral("第一道还没做的题")));
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, LinksChangeColourOnHover) {
+  ChoiceQtForm* form = openForm();
+  SkinLink* link = form->links().GetLabel("sub-lbSearch");
+  ASSERT_NE(link, nullptr);
+  const QString normal = link->styleSheet();
+  form->links().ButtonEnter(link);
+  EXPECT_NE(link->styleSheet(), normal);
+  EXPECT_TRUE(link->styleSheet().contains(colorFromBgr(0x000000FF).name())) << link->styleSheet().toStdString();
+  form->links().ClearCurLink();
+  EXPECT_EQ(link->styleSheet(), normal);
+  form->close();
+}
+
+TEST_F(PracticeWindowTest, TestModeShowsAnEarlierChoiceCheckedAfterSubmission) {
+  ChoiceQtForm* form = openForm();
+  pressInPage(form, "radio2-D");
+  whenDialog<BoardForm>([](BoardForm* b) { b->accept(); });
+  form->lbSubmit_Click();
+  form->close();
+
+  form = openForm();
+  form->ToTest();
+  whenDialog<BoardForm>([](BoardForm* b) { b->accept(); });
+  form->lbSubmit_Click();  // question 2 left unanswered this time
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Choice2-3').style.color").toString(), "rgb(255, 0, 0)");
+  EXPECT_TRUE(test::pageValue(form->quizView(), "document.getElementById('radio2-D').checked").toBool());
+  EXPECT_FALSE(test::pageValue(form->quizView(), "document.getElementById('radio1-A').checked").toBool());
   form->close();
 }
 
@@ -255,12 +334,14 @@ TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
             (std::vector<int32_t>(6, 3)));
 
   form->ToZoom(8);
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.body.style.zoom").toString(), "300%");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.body.style.zoom").toString(), "300%");
 
   // The answer sheet, printed to a PDF when there is no printer.
   qputenv("PELLACOR_NO_VIEWER", "1");
+  QSignalSpy printed(form, &ChoiceQtForm::printDone);
   form->lbPrintAnswer_Click();
   EXPECT_TRUE(QFile::exists(install_.path("alltmpfile/tmpchoiceans.htm")));
+  EXPECT_TRUE(printed.wait(10000));
   if (!form->lastPrintFile().isEmpty()) {
     EXPECT_GT(QFileInfo(form->lastPrintFile()).size(), 0);
   }
@@ -457,10 +538,10 @@ TEST_F(PracticeWindowTest, ExtractDialogAndNoteEditor) {
   EditCommentForm note(form);
   note.SetCallingForm(form);
   note.SetQtInfo(1);
-  note.setText(QString(201, u'注'));
+  note.teComment->setPlainText(QString(201, u'注'));
   note.btOk_click();
   EXPECT_EQ(log_.texts.last(), QStringLiteral("抱歉，用户自己添加的注释,不能超过200个字符。"));
-  note.setText(QString(200, u'注'));
+  note.teComment->setPlainText(QString(200, u'注'));
   note.btOk_click();
   EXPECT_EQ(note.result(), QDialog::Accepted);
   form->close();
@@ -484,14 +565,14 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
 
   // The whole question edited: the answer of question 2 moves from C to D.
   EXPECT_EQ(form->ModifyCurQt(2, 0, 3, "A new stem", "w|x|y|z", "why"), 1);
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem2').textContent").toString(), "1. A new stem");
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Choice1-3').textContent").toString(), "D) z");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem2').textContent").toString(), "1. A new stem");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Choice1-3').textContent").toString(), "D) z");
   EXPECT_EQ(attribute(form, "answ1", "name"), "D-2");
   EXPECT_EQ(form->session().anAnswer[2], 3);
 
   // Every comment with its edit link; the editor starts from the library's comment.
   form->ShowAllComments();
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('CmtEdit4').textContent").toString(), QStringLiteral("编辑解析"));
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('CmtEdit4').textContent").toString(), QStringLiteral("编辑解析"));
   QString editorText;
   whenDialog<EditCommentForm>([&](EditCommentForm* d) {
     editorText = d->teComment->toPlainText();
@@ -513,7 +594,7 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
   pressInPage(form, "Delete2");
   pressInPage(form, "Delete4");
   ASSERT_TRUE(waitFor([&] { return form->session().abDeleted[2] && form->session().abDeleted[4]; }));
-  EXPECT_EQ(form->quizView()->runScriptAndWait("document.getElementById('Problem4').style.color").toString(), "rgb(255, 0, 0)");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem4').style.color").toString(), "rgb(255, 0, 0)");
   form->close();
   QTest::qWait(50);
   ASSERT_EQ(main_.deleted.size(), 1);
@@ -583,20 +664,22 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
 TEST_F(PracticeWindowTest, DictionaryLinkAndSentenceIconUseTheSiblingLookUps) {
   ChoiceQtForm* form = openForm();
   form->lbDict_click();  // nothing selected
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));  // the selection is read from the page
   EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能可以在词典中查题目里的生词")));
-  form->quizView()->runScriptAndWait(
+  test::pageValue(form->quizView(),
       "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
       "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
       "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
   log_.texts.clear();
   form->lbDict_click();
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
   EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能在Korvane公司的《Lexorin2》软件")));
   bool entryShown = false;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String("DictEntryForm") && w->isVisible()) entryShown = true;
   EXPECT_TRUE(entryShown);
 
-  const QString icon = form->quizView()->runScriptAndWait("document.querySelector('[id^=ToSenthra]').id").toString();
+  const QString icon = test::pageValue(form->quizView(), "document.querySelector('[id^=ToSenthra]').id").toString();
   ASSERT_FALSE(icon.isEmpty());
   log_.texts.clear();
   pressInPage(form, icon);
