@@ -31,9 +31,9 @@ extern "C" {
 int vcInitGrammarIdx(const char* path, char* out, int capacity) {
   if (out == nullptr || capacity <= 0) return -1;
   std::string bytes;
-  if (!pellacor::readWholeFile(path, &bytes)) return -1;
   // A document that does not fit is no document: a cut copy, marked and saved, would lose its tail.
-  if (bytes.size() > static_cast<size_t>(capacity - 1)) {
+  // It is refused before it is read.
+  if (!pellacor::readWholeFile(path, &bytes, static_cast<uint64_t>(capacity - 1))) {
     out[0] = '\0';
     return -1;
   }

@@ -10,7 +10,7 @@ namespace corvalis {
 VariantTable VariantTable::load(const char* gbkPath) {
   VariantTable table;
   std::string bytes;
-  if (gbkPath == nullptr || !pellacor::readWholeFile(gbkPath, &bytes)) return table;
+  if (gbkPath == nullptr || !pellacor::readWholeFile(gbkPath, &bytes, uint64_t{kVariantMaxEntries} * kVariantEntrySize)) return table;
   const size_t entries = bytes.size() / kVariantEntrySize;  // a trailing piece is no entry
   const Keystream key(true);
   table.forms_ = TextIds(entries);

@@ -14,6 +14,7 @@ namespace corvalis {
 
 constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
+constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
 
 class VariantTable {
  public:
