@@ -44,6 +44,8 @@ class MainForm : public QWidget {
   Q_INVOKABLE void lkbAccount_Click() {}
   Q_INVOKABLE void SetDestDir(const QString& sDestDir) { destDir_ = sDestDir; }
   Q_INVOKABLE void ChangeUser();
+  // "添加题目": the import dialog, modal over this window (catalogue/import/).
+  Q_INVOKABLE void btImportQt_Click();
   // The learner-management dialog and what it leads to (main_form_learners.cpp).
   Q_INVOKABLE void lkbManageUser_click();
   Q_INVOKABLE void RecordBackup();

@@ -95,6 +95,8 @@ class GrammarGuideForm : public MainForm {
 
 class TolvexMainForm : public MainForm {
   Q_OBJECT
+  // The practice window reads the selected library by name when it closes.
+  Q_PROPERTY(QString CurQtLibFile MEMBER CurQtLibFile)
  public:
   explicit TolvexMainForm(QWidget* parent = nullptr);
   Q_INVOKABLE void ToSearchMode();  // app/wordtools/main_form_wordtools.cpp

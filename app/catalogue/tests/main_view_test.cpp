@@ -47,27 +47,9 @@ class MainViewTest : public ::testing::Test {
   }
 
   MainForm* start(int mode) {
-    QString product = mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor");
-    QDir dist(QStringLiteral(PELLACOR_TEST_LIBDIR));
-    dist.cdUp();
-    ProgramState& s = programState();
-    setProductTables(s, mode);
-    s.InstallDir = dist.filePath(product);
-    s.SkinDir = s.InstallDir + QStringLiteral("/grammarinterface");
-    s.SettingsAppName = QStringLiteral("CatalogueViewTest");
-    s.StartPageBase = QStringLiteral("file:///") + s.InstallDir + QStringLiteral("/localwebpage/");
-    s.LearnerName = QStringLiteral("tester");
-    s.DataDir = learner_.path();
-    s.LearnerDir = learner_.path() + QStringLiteral("/tester.ile");
-    QDir().mkpath(s.LearnerDir + QStringLiteral("/userbook_choice"));
-    QDir().mkpath(s.LearnerDir + QStringLiteral("/userguide"));
-    setLibraryDir(s.InstallDir);
-    QDir::setCurrent(s.InstallDir);
-    MainForm* form = showMainWindow(mode);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form->startPageShown(); }, 30000));
-    screenshot(product + QStringLiteral("-1-start"));
-    emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("lkbStartGrm"), {}, {});
-    EXPECT_TRUE(form->mainViewEntered());
+    MainForm* form = test::showInstalledProduct(mode, learner_.path(), QStringLiteral("CatalogueViewTest"));
+    screenshot((mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor")) + QStringLiteral("-1-start"));
+    test::enterMainView(form);
     return form;
   }
 

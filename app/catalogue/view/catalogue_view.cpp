@@ -142,12 +142,21 @@ void CatalogueView::nodeClickMode5(int node) {
   if (chapter) countStatisticGraph();
 }
 
+void CatalogueView::showNoLibrary() {
+  if (curQtLibFile_ != nullptr) curQtLibFile_->clear();
+  if (piQtLibStatus_ != nullptr) piQtLibStatus_->hide();
+  setChapter(kUnselectedChapter);
+}
+
+void CatalogueView::afterDeletion() {
+  if (catalogue().tree.isValid(selectedNode())) nodeClick();
+  else if (mode_ == 6) showNoLibrary();  // the selected library is gone with its node
+}
+
 void CatalogueView::nodeClickMode6(int node) {
   const TreeNode& n = catalogue().tree.node(node);
   if (!n.key.contains(u'|')) {
-    if (curQtLibFile_ != nullptr) curQtLibFile_->clear();
-    if (piQtLibStatus_ != nullptr) piQtLibStatus_->hide();
-    setChapter(kUnselectedChapter);
+    showNoLibrary();
     return;
   }
   QString file = vocabulary_.libraryFileOf(node);
@@ -165,7 +174,10 @@ void CatalogueView::nodeClickMode6(int node) {
 void CatalogueView::addNewBook(const QString& type, const QString& bookFile, int newQtNum) {
   QString selected = tree_ && tree_->currentItem() ? tree_->currentItem()->data(0, kItemKeyRole).toString() : QString();
   int node = mode_ == 5 ? guide_->addBook(type, bookFile) : vocabulary_.addBook(type, bookFile, newQtNum);
-  if (node >= 0) syncTree(selected);
+  if (node < 0) return;
+  syncTree(selected);
+  // The learner sees the new book where it went, its folder opened.
+  if (QTreeWidgetItem* added = itemOfKey(tree_, catalogue().tree.node(node).key)) tree_->scrollToItem(added);
 }
 
 void CatalogueView::refreshUserbookInfo(const QString& bookType, const QString& bookFile) {
@@ -202,7 +214,7 @@ void CatalogueView::deleteBook(const QString& digestFile, const QString& qtLibFi
     deleteBookAndNodes(catalogue(), programState().LearnerDir, digestFile, library);
   }
   syncTree(key);
-  nodeClick();
+  afterDeletion();
 }
 
 void CatalogueView::deleteSelectedBook() {
@@ -232,7 +244,7 @@ void CatalogueView::deleteSelectedBook() {
     vocabulary_.deleteBook(userBook ? file : QString(), userBook ? QString() : vocabulary_.libraryFileOf(node));
     syncTree({});
   }
-  if (tree_ && tree_->currentItem()) nodeClick();
+  afterDeletion();
 }
 
 bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target) {

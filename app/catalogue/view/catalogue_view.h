@@ -55,6 +55,8 @@ class CatalogueView : public QObject {
   void nodeClick();
   void nodeClickMode5(int node);
   void nodeClickMode6(int node);
+  void showNoLibrary();   // mode 6: no library selected
+  void afterDeletion();   // the node-click handling of whatever is selected after a deletion
   QLabel* label(const QString& name) const;
   void setChapter(const QString& text);
   void buildMode6Status();

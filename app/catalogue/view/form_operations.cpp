@@ -132,7 +132,8 @@ bool TolvexMainForm::practiceTarget(bool testMode, practice::LaunchTarget* targe
 
 void TolvexMainForm::QtFormUnloaded() {
   MainForm::QtFormUnloaded();
-  if (auto* status = findChild<QWidget*>(QStringLiteral("piQtLibStatus")); status != nullptr && status->isVisible())
+  // Called while this window is still hidden behind the practice window: ask the panel, not the screen.
+  if (auto* status = findChild<QWidget*>(QStringLiteral("piQtLibStatus")); status != nullptr && status->isVisibleTo(this))
     WordsQtStatistic(CurQtLibFile);
 }
 

@@ -969,7 +969,9 @@ void ChoiceQtForm::closeOnce() {
       if (w) w->close();
     } else {
       if (w && state.LaunchOrigin != kFromWordFreq) w->show();
-      if (!curQtLibFile.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, curQtLibFile));
+      // The call-backs above may have deleted the library and moved the selection.
+      const QString selected = calling_->property("CurQtLibFile").toString();
+      if (!selected.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, selected));
     }
   }
   state.LaunchOrigin = kFromMainWindow;

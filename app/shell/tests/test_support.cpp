@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTest>
+
+#include "catalogue/product_forms.h"
+#include "shell/library_binding.h"
 
 #include "marlowic2013.h"
 #include "shell/gbk_text.h"
@@ -78,6 +82,35 @@ MessageLog::MessageLog(bool answer) {
 }
 
 MessageLog::~MessageLog() { setMessageSink(previous_); }
+
+MainForm* showInstalledProduct(int mode, const QString& learnerRoot, const QString& settingsApp) {
+  QString product = mode == 5 ? QStringLiteral("halvery") : QStringLiteral("quenmoor");
+  QDir dist(QStringLiteral(PELLACOR_TEST_LIBDIR));
+  dist.cdUp();
+  ProgramState& s = programState();
+  setProductTables(s, mode);
+  s.InstallDir = dist.filePath(product);
+  s.SkinDir = s.InstallDir + QStringLiteral("/grammarinterface");
+  s.SettingsAppName = settingsApp;
+  s.StartPageBase = QStringLiteral("file:///") + s.InstallDir + QStringLiteral("/localwebpage/");
+  s.LearnerName = QStringLiteral("tester");
+  s.DataDir = learnerRoot;
+  s.LearnerDir = learnerRoot + QStringLiteral("/tester.ile");
+  s.LaunchOrigin = kFromMainWindow;
+  QDir().mkpath(s.LearnerDir + QStringLiteral("/userbook_choice"));
+  QDir().mkpath(s.LearnerDir + QStringLiteral("/userguide"));
+  setLibraryDir(s.InstallDir);
+  QDir::setCurrent(s.InstallDir);
+  VC_CALL(Corvalis, -1, vcSetProductMode, mode);
+  MainForm* form = showMainWindow(mode);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form->startPageShown(); }, 30000));
+  return form;
+}
+
+void enterMainView(MainForm* form) {
+  emit form->contentView()->htmlEvent(QStringLiteral("mousedown"), QStringLiteral("lkbStartGrm"), {}, {});
+  EXPECT_TRUE(form->mainViewEntered());
+}
 
 namespace {
 

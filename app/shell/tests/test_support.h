@@ -12,6 +12,10 @@
 #include "shell/messages.h"
 #include "shell/startup.h"
 
+namespace pellacor {
+class MainForm;
+}
+
 namespace pellacor::test {
 
 // An installation folder: both libraries (linked from the build), the content index file of
@@ -66,5 +70,11 @@ void whenDialog(std::function<void(Dialog*)> act) {
 
 // Clears the settings folder the tests use (never the user's own: see the test environment).
 void clearSettings();
+
+// The product of a mode on its installed data (the build's product folder), for the learner
+// "tester" in learnerRoot, its settings under settingsApp: shown with its start page.
+MainForm* showInstalledProduct(int mode, const QString& learnerRoot, const QString& settingsApp);
+// "开始学习" on the start page.
+void enterMainView(MainForm* form);
 
 }  // namespace pellacor::test
