@@ -86,7 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vcChoiceQtFile_ExportToTxtFile(h, txt.c_str(), 0, 0, 0, 5, exportList, 2, nullptr);
 
   std::vector<int32_t> results(static_cast<size_t>(count > 0 ? count : 0) + 1);
-  vcChoiceQtFile_Search(h, "the|a*|\xc4\xe3", results.data(), control >> 5, 0, nullptr, notFound.c_str());
+  // A list of zero-terminated terms closed by an empty one.
+  static const char kTerms[] = "the|a*\0\xc4\xe3\0";
+  vcChoiceQtFile_Search(h, kTerms, results.data(), control >> 5, 0, nullptr, notFound.c_str());
   vcChoiceQtFile_CountWordFreq(h, 0, nullptr, nullptr);
   char word[256];
   vcGetWordRefQtNum(word, 0);

@@ -23,7 +23,7 @@ objects=()
   for src in corvalis/qtlib/*.cpp corvalis/files/*.cpp corvalis/words/*.cpp common/gbk.cpp common/file_io.cpp; do
     obj=build-fuzz/obj/$(echo "$src" | tr / _).o
     # Any header may have changed: rebuild an object older than any source or header.
-    if [ ! -f "$obj" ] || [ -n "$(find corvalis common -newer "$obj" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
+    if [ ! -f "$obj" ] || [ -n "$(find corvalis/qtlib corvalis/files corvalis/words corvalis/include common -newer "$obj" \( -name '*.cpp' -o -name '*.h' \) -print -quit)" ]; then
       clang++ "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
     fi
   done

@@ -136,14 +136,17 @@ void MainForm::LoadStartPage() {
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                               : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
     QByteArray buffer(kStartPageBuffer, ' ');
-    auto path = toGbk(joinPath(state.InstallDir, file));
+    const QString fullPath = joinPath(state.InstallDir, file);
+    auto path = toGbk(fullPath);
+    // The engine refuses a page larger than the buffer without reading it.
     int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
-    if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
+    if (n >= 0) buffer.truncate(n);
+    showStartPage(startPageBody(n >= 0 ? &buffer : nullptr, QDir::toNativeSeparators(fullPath)));
   } else {
     QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
                               : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
     auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
-    if (text && !text->isEmpty()) wbContent->setBodyHtml(decodePageText(*text));
+    showStartPage(startPageBody(text ? &*text : nullptr, state.StartPageBase + page));
   }
   QApplication::restoreOverrideCursor();
 
@@ -161,6 +164,11 @@ void MainForm::LoadStartPage() {
     startPageShown_ = true;
     emit startPageLoaded();
   });
+}
+
+void MainForm::showStartPage(const StartPageBody& page) {
+  wbContent->setBodyHtml(page.html);
+  startPageProblem_ = page.problem;
 }
 
 void MainForm::EHtmlEventHandler() {

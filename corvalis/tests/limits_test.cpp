@@ -98,7 +98,7 @@ TEST(LibraryFuzzCases, KeptInputsAreReadSafely) {
     EXPECT_GT(vcChoiceQtFile_MakeHtmlInMemEx(h, page.data(), 0, 0, nullptr, nullptr, 0, 1, 1, 1, 1, nullptr,
                                              static_cast<int>(page.size())), 0);
     std::vector<int32_t> results(static_cast<size_t>(count) + 1);
-    EXPECT_GE(vcChoiceQtFile_Search(h, "the|a*", results.data(), 0, 0, nullptr, nullptr), 0);
+    EXPECT_GE(vcChoiceQtFile_Search(h, "the|a*\0", results.data(), 0, 0, nullptr, nullptr), 0);
     EXPECT_GE(vcChoiceQtFile_CountWordFreq(h, 0, nullptr, nullptr), 0);
     vcChoiceQtFile_Close(h);
   }

@@ -41,4 +41,8 @@ int typicalQuestionCount(const QString& indexPath, int pointNumber);
 // or is empty.
 std::optional<QString> readScrambledPage(const QString& path);
 
+// The body to show for a grammar document: its text, or (when it cannot be read, is empty, too
+// large or not GBK text) a notice that names the damaged file, so no earlier page stays shown.
+QString grammarDocumentBody(const QString& path);
+
 }  // namespace pellacor

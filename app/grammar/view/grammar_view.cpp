@@ -130,9 +130,8 @@ bool GrammarView::LoadContentByGrammarId(const QString& id) {
 
 void GrammarView::LoadContent(const QString& path) {
   CancelNextNavigation = false;
-  auto text = readScrambledPage(path);
-  if (!text) return;  // an unreadable or empty document leaves the page as it was
-  view_->setBodyHtml(*text);
+  // A damaged document shows a notice naming the file, never the page before it.
+  view_->setBodyHtml(grammarDocumentBody(path));
   view_->runScript(QStringLiteral("window.scrollTo(0,0)"));
   armDocument();
 }
