@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "qtlib/record.h"
+#include "words/keystream.h"
 #include "words/word_files_writer.h"
 
 using namespace corvalis;
@@ -34,45 +38,83 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 }  // namespace
 
-static void BM_CountWordFreq(benchmark::State& state) {
+// 10,000 questions with choices of one to four words, some inflected, some capitalised, with
+// punctuation, and a 20,000-entry variant table.
+struct CountFixture {
   TempDir dir;
-  const std::vector<std::string> vocabulary = makeWords(6000, 1);
-  std::vector<VariantEntry> variants;
-  for (const std::string& w : makeWords(20000, 2)) variants.push_back({w + "s", w});
-  for (size_t i = 0; i < 3000; ++i) variants[i] = {vocabulary[i] + "ed", vocabulary[i]};
+  std::string libPath = dir.file("lib.dat"), variantPath = dir.file("vary_word.idx");
   std::string error;
-  if (!writeVariantTable(dir.file("vary_word.idx"), variants, &error)) state.SkipWithError(error.c_str());
 
-  // Choices of one to four words, some inflected, some capitalised, with punctuation.
-  std::mt19937 rng(3);
-  std::vector<Question> qs;
-  for (int q = 0; q < 10000; ++q) {
-    Question question{"Stem of question " + std::to_string(q), {}, q % 4, "", 1, 1001, 1};
-    for (int k = 0; k < 4; ++k) {
-      std::string choice;
-      for (int words = 1 + static_cast<int>(rng() % 4); words > 0; --words) {
-        std::string w = vocabulary[rng() % vocabulary.size()];
-        if (rng() % 5 == 0) w += "ed";
-        if (rng() % 10 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
-        choice += (choice.empty() ? "" : rng() % 3 == 0 ? ", " : " ") + w;
+  CountFixture() {
+    const std::vector<std::string> vocabulary = makeWords(6000, 1);
+    std::vector<VariantEntry> variants;
+    for (const std::string& w : makeWords(20000, 2)) variants.push_back({w + "s", w});
+    for (size_t i = 0; i < 3000; ++i) variants[i] = {vocabulary[i] + "ed", vocabulary[i]};
+    writeVariantTable(variantPath, variants, &error);
+    std::mt19937 rng(3);
+    std::vector<Question> qs;
+    for (int q = 0; q < 10000; ++q) {
+      Question question{"Stem of question " + std::to_string(q), {}, q % 4, "", 1, 1001, 1};
+      for (int k = 0; k < 4; ++k) {
+        std::string choice;
+        for (int words = 1 + static_cast<int>(rng() % 4); words > 0; --words) {
+          std::string w = vocabulary[rng() % vocabulary.size()];
+          if (rng() % 5 == 0) w += "ed";
+          if (rng() % 10 == 0) w[0] = static_cast<char>(w[0] - 'a' + 'A');
+          choice += (choice.empty() ? "" : rng() % 3 == 0 ? ", " : " ") + w;
+        }
+        question.choices.push_back(choice + ".");
       }
-      question.choices.push_back(choice + ".");
+      qs.push_back(question);
     }
-    qs.push_back(question);
+    writeLibrary(libPath, qs, true);
   }
-  writeLibrary(dir.file("lib.dat"), qs, true);
-  const std::string variantPath = dir.file("vary_word.idx");
+};
 
+static void BM_CountWordFreq(benchmark::State& state) {
+  CountFixture f;
+  if (!f.error.empty()) state.SkipWithError(f.error.c_str());
   int words = 0;
   for (auto _ : state) {
-    int h = vcChoiceQtFile_Open(dir.file("lib.dat").c_str(), "rb", 1);
-    words = vcChoiceQtFile_CountWordFreq(h, -1, variantPath.c_str(), nullptr);
+    int h = vcChoiceQtFile_Open(f.libPath.c_str(), "rb", 1);
+    words = vcChoiceQtFile_CountWordFreq(h, -1, f.variantPath.c_str(), nullptr);
     vcChoiceQtFile_Close(h);
     benchmark::DoNotOptimize(words);
   }
   state.counters["words"] = words;
 }
 BENCHMARK(BM_CountWordFreq)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
+// The reference for the count: the same library opened, its records read in the same blocks and
+// each choice unscrambled byte by byte up to its terminator and summed. No counting can do less.
+static void BM_CountWordFreqReferenceOnePass(benchmark::State& state) {
+  CountFixture f;
+  const Keystream key(true);
+  std::vector<unsigned char> block(256 * kRecordSize);
+  uint64_t sum = 0;
+  for (auto _ : state) {
+    int h = vcChoiceQtFile_Open(f.libPath.c_str(), "rb", 1);
+    FILE* stream = library(h)->stream;
+    fseeko(stream, 0, SEEK_SET);
+    uint64_t offset = 0;
+    for (size_t got; (got = std::fread(block.data(), kRecordSize, 256, stream)) > 0;) {
+      for (size_t r = 0; r < got; ++r, offset += kRecordSize) {
+        const unsigned char* stored = block.data() + r * kRecordSize;
+        for (size_t at = offsetof(ChoiceQtRecord, choices); at < offsetof(ChoiceQtRecord, comment); at += kChoiceSlot) {
+          const unsigned char* mask = key.at(offset + at);
+          for (size_t i = 0; i < kChoiceSlot - 1; ++i) {
+            const unsigned char c = stored[at + i] ^ mask[i];
+            if (c == 0) break;
+            sum += c;
+          }
+        }
+      }
+    }
+    vcChoiceQtFile_Close(h);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_CountWordFreqReferenceOnePass)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 static void BM_DictionaryLookups(benchmark::State& state) {
   TempDir dir;

@@ -17,7 +17,8 @@ void walkPhoneticCode(std::string_view code, Symbol&& symbol, Plain&& plain) {
     const bool longMark = next == ':';
     switch (c) {
       case '/': if (next == '2') plain('e'); else symbol(603); break;  // e before ə, else ɛ
-      case '0': symbol(longMark ? 596 : 594); break;                    // ɔ, ɒ
+      // "0i" is the diphthong ɔɪ (boy, choice): English has no ɒɪ, so the pair needs no code of its own
+      case '0': symbol(longMark || next == 'i' ? 596 : 594); break;     // ɔ, ɒ
       case '1': case 'a': if (longMark) symbol(593); else plain('a'); break;  // ɑ
       case '2': symbol(longMark ? 604 : 601); break;                    // ɜ, ə
       case '3': symbol(652); break;                                     // ʌ

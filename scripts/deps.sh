@@ -21,6 +21,8 @@ PACKAGES=(
   # content and page checks; librsvg2-bin draws the skin pictures again (tools/make_skins.py);
   # python3-openpyxl reads the word-frequency workbook back in its test
   python3 librsvg2-bin python3-openpyxl
+  # Debian packages and their checks (scripts/package_check.sh)
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 # Node.js comes with npm from Debian unless the machine already has its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)

@@ -37,6 +37,7 @@ ID_RE = re.compile(r"^\d\d-\d\d\d$")
 # Size of the grammar product: the guide, its documents and the questions behind every point.
 MIN_CHAPTERS, MIN_POINTS, MIN_GRAMMAR_QUESTIONS = 16, 64, 768
 MIN_POINT_QUESTIONS, MIN_POINT_TYPICAL = 12, 3
+MIN_VOCAB_QUESTIONS = 400  # each vocabulary library
 MIN_DOC_CHARS, MIN_DOC_EXAMPLES = 1500, 10  # visible characters; English examples with a translation
 TOC_SECTIONS = 3  # a document with this many sections opens with in-page contents
 MIN_EXPLANATION = 40  # GBK bytes: a reason, not a bare key
@@ -46,6 +47,10 @@ CLASS_GROUPS = {"小学": range(1, 5), "初中": range(3, 8), "高中": range(6,
 EXAMPLE_RE = re.compile(r"<li>([^<]*[A-Za-z][^<]*)<br>([^<]*[\u4e00-\u9fff][^<]*)</li>")
 BLANK = "____"
 ENGLISH_CHOICE = re.compile(r"^[A-Za-z][A-Za-z' \-/]*[A-Za-z.]$|^[A-Za-z]$")
+CHOICE_WORD = re.compile(r"[A-Za-z]+(?:'[A-Za-z]+)?")
+# Contractions and placeholders a choice may hold that the dictionary lists under another word.
+CONTRACTION_BASE = {"can't": "can", "won't": "will", "shan't": "shall"}
+PLACEHOLDERS = {"sb", "sth"}
 
 
 class Problems:
@@ -537,8 +542,8 @@ def main():
         classes = Counter(q["cls"] for q in questions)
         if vocabulary:
             vocab_counts[source.stem] = len(questions)
-            if len(questions) < 60:
-                problems.add(str(source), f"{len(questions)} questions; at least 60 wanted")
+            if len(questions) < MIN_VOCAB_QUESTIONS:
+                problems.add(str(source), f"{len(questions)} questions; at least {MIN_VOCAB_QUESTIONS} wanted")
             report.append(f"{source.stem}: {len(questions)} questions, classes "
                           f"{dict(sorted(classes.items()))}, answers {dict(sorted(answers.items()))}")
         else:
@@ -549,6 +554,9 @@ def main():
             compare_built(source, questions, dumped, entries, problems)
 
     check_captions(args.data.parent / "app", vocab_counts, problems)
+    missing = missing_choice_words(args.data / "words", [e for e in libraries if e[1]])
+    for word, where in sorted(missing.items(), key=lambda item: item[1]):
+        problems.add(where, f"choice word '{word}' has no dictionary entry")
 
     if not args.quiet:
         print("\n".join(report))
@@ -573,6 +581,51 @@ def check_captions(app_dir, counts, problems):
                     line = text.count("\n", 0, m.start()) + 1
                     problems.add(f"{path}:{line}", f"caption says {m.group(1)} questions; "
                                  f"{book} ships {count}")
+
+
+def read_headwords(words_dir):
+    """Lower-case headwords of the dictionary, and each inflected form mapped to its base."""
+    heads, forms = set(), {}
+    for line in (words_dir / "dictionary.tsv").read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            heads.add(line.split("\t", 1)[0].lower())
+    for line in (words_dir / "variants.tsv").read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#") and "\t" in line:
+            base, variants = line.split("\t", 1)
+            for form in filter(None, variants.split("|")):
+                forms.setdefault(form.lower(), base.lower())
+    return heads, forms
+
+
+def choice_words(choice):
+    """The words of a choice as a learner looks them up: contractions by their first word,
+    possessives by their owner."""
+    for token in CHOICE_WORD.findall(re.sub(r"'s\b", "", choice)):
+        word = token.lower()
+        if "'" in word:
+            word = CONTRACTION_BASE.get(word) or re.sub(r"(n't|'[a-z]+)$", "", word)
+        if word and word not in PLACEHOLDERS:
+            yield word
+
+
+def missing_choice_words(words_dir, libraries):
+    """Every word of every shipped choice has a dictionary entry, itself or through its base form."""
+    heads, forms = read_headwords(words_dir)
+    missing = {}
+    for source, _ in libraries:
+        for q in parse_questions(source, Problems()):
+            for choice in q["choices"]:
+                words = list(choice_words(choice))
+                if not words:
+                    continue
+                # A phrase is found as a whole, its first word also through its base (looked after).
+                first_base = forms.get(words[0], words[0])
+                if " ".join(words) in heads or " ".join([first_base] + words[1:]) in heads:
+                    continue
+                for word in words:
+                    if word not in heads and forms.get(word) not in heads:
+                        missing.setdefault(word, f"{source}:{q['line']}")
+    return missing
 
 
 def check_grammar_library(source, questions, entries, problems, report):

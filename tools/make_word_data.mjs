@@ -120,6 +120,24 @@ const BATH_WORDS = new Set(('after afternoon answer ask aunt bath basket blast b
   'grass half last laugh laughter master mask pass past pastor path plant plaster raft rather shaft staff ' +
   'task vast advance advantage enhance mast nasty slant sample transfer chant aghast').split(' '));
 
+// British forms the rules below cannot reach: the main sense's pronunciation where the
+// American source lists another first (read, live, record, subject), and words whose British vowel
+// the spelling does not show. Written in the phonetic code, checked by hand.
+const PHONETIC_EXCEPTIONS = new Map(Object.entries({
+  read: '[ri:d]', live: '[liv]', record: "['rek0:d]", subject: "['s3bd7ikt]", thorough: "['43r2]",
+  borough: "['b3r2]", duration: "[dju'rei62n]", durations: "[dju'rei62nz]", oral: "['0:r2l]", what: '[w0t]', whatever: "[w0t'ev2]", somewhat: "['s3mw0t]", of: '[0v]', from: '[fr0m]',
+}));
+// The base a form is built on (asked -> ask, dancing -> dance, bored -> bore), for rules keyed by base.
+function formBase(word) {
+  for (const [suffix, add] of [['ing', ''], ['ing', 'e'], ['ed', ''], ['ed', 'e'], ['es', ''], ['s', ''], ['er', ''], ['er', 'e']]) {
+    if (!word.endsWith(suffix)) continue;
+    const b = word.slice(0, -suffix.length) + add;
+    if (b.length >= 2 && cmu.has(b)) return b;
+  }
+  return word;
+}
+const isBathWord = (word) => BATH_WORDS.has(word) || BATH_WORDS.has(formBase(word));
+
 const base = (p) => p.replace(/[0-9]/g, '');
 const stress = (p) => (/[0-9]/.test(p) ? Number(p.slice(-1)) : -1);
 
@@ -127,9 +145,11 @@ function vowelCode(p, next, word, isLast) {
   const v = base(p), s = stress(p);
   switch (v) {
     case 'AA': return /o/.test(word) || /(^|[^a-z])(w|qu)a/.test(word) ? '0' : '1:';
-    case 'AE': return s === 1 && BATH_WORDS.has(word) ? '1:' : '9';
+    case 'AE': return s === 1 && isBathWord(word) ? '1:' : '9';
     case 'AH': return s === 0 ? '2' : '3';
-    case 'AO': return /aw|au|al|ough|oa|war/.test(word) || !/o/.test(word) ? '0:' : '0';
+    // wa- and qua- are short before anything but r and l (want, wash, quantity; water, walk, war)
+    case 'AO': return /(^|[^a-z])(w|qu)a[^rl]/.test(word) && !/aw|au|ater/.test(word) ? '0'
+      : /aw|au|al[^aeiouy]|ough|oa|war/.test(word) || !/o/.test(word) ? '0:' : '0';
     case 'AW': return 'au';
     case 'AY': return 'ai';
     case 'EH': return 'e';
@@ -148,8 +168,25 @@ function vowelCode(p, next, word, isLast) {
 const R_COLOURED = { AA: '1:', AO: '0:', EH: 'e2', IH: 'i2', IY: 'i2', UH: 'u2', UW: 'u2', AY: 'ai2', AW: 'au2',
   EY: 'e2', OW: '0:', AH: '2', OY: '0i2', AE: '9', ER: '2:' };
 
+// Stressed o before r and a vowel: ɔː in -ore words and their forms (boring, storing), in
+// -ory, -orious, -orial (story, glorious, memorial) and in oar, oor, our; ɒ otherwise (sorry, moral, foreign).
+function longOBeforeR(word) {
+  const b = formBase(word);
+  return (b !== word && /ore$/.test(b)) || /(oar|oor|our|aur)/.test(word) || /or(y|ies|ious|ial|ium|ia|ian|ians)$/.test(word);
+}
+// American ɜr before a vowel is British ʌr where the spelling is urr, orr, our or oro (hurry, worry,
+// courage, thorough), but stays ɜː in forms of words ending in -r (furry, occurring, stirring).
+function shortUBeforeR(word) {
+  if (!/(urr|orr|our|oro)/.test(word) || /ourier/.test(word)) return false;
+  const m = /^(.*[uio]r)r(y|ing|ed|er|ence|al)$/.exec(word);
+  return !(m && wordnetPos.has(m[1]));
+}
+
 // ARPAbet -> our phonetic code, with British (non-rhotic) vowels and stress marks.
 function phonetic(word, phones) {
+  if (PHONETIC_EXCEPTIONS.has(word)) return PHONETIC_EXCEPTIONS.get(word);
+  // A flapped t the American source writes as D is t in British English (thirty).
+  if (!/d/.test(word)) phones = phones.map((p) => (p === 'D' ? 'T' : p));
   // Syllable nuclei with their codes; R after a vowel and not before one goes into the vowel.
   const units = []; // {vowel: bool, code, stress}
   for (let i = 0; i < phones.length; i++) {
@@ -166,6 +203,10 @@ function phonetic(word, phones) {
         i++;
       } else if (next === 'R' && base(p) === 'AA') {
         code = '0'; // borrow, sorry
+      } else if (next === 'R' && base(p) === 'AO' && stress(p) === 1 && longOBeforeR(word)) {
+        code = '0:'; // boring, story, glorious
+      } else if (base(p) === 'ER' && stress(p) === 1 && nextIsVowel && shortUBeforeR(word)) {
+        code = '3'; // hurry, courage, worry: British ʌr where American has ɜr
       }
       units.push({ vowel: true, code, stress: stress(p) });
       // An R-coloured vowel before another vowel lends its R to the next syllable (generation).
@@ -339,11 +380,26 @@ function britishMeaning(word) {
 const headwordMeaningless = (w) => !candidates.has(w);
 
 // Hand-written meanings for function words and very common many-sense words.
+// A third column gives the phonetic code of a word the pronunciation source lacks (maths).
 const overrides = new Map();
+const handPhonetics = new Map();
 for (const line of readLines(path.join(toolsDir, 'word_overrides.tsv'))) {
   if (line.startsWith('#')) continue;
-  const [w, m] = line.split('\t');
+  const [w, m, ph] = line.split('\t');
   if (w && m) overrides.set(w, m);
+  if (w && ph) handPhonetics.set(w, ph);
+}
+const pronounced = (w) => cmu.has(w) || handPhonetics.has(w);
+// Hand-written core phrases: headwords even where WordNet or CC-CEDICT has none.
+const handPhrases = new Set();
+for (const line of readLines(path.join(toolsDir, 'word_phrases.tsv'))) {
+  if (line.startsWith('#')) continue;
+  const [w, m] = line.split('\t');
+  if (!w || !m) continue;
+  if (overrides.has(w)) throw new Error(`${w} is in both word_overrides.tsv and word_phrases.tsv`);
+  overrides.set(w, m);
+  handPhrases.add(w);
+  phrases.add(w);
 }
 
 // ---------------------------------------------------------------- inflections
@@ -351,10 +407,18 @@ for (const line of readLines(path.join(toolsDir, 'word_overrides.tsv'))) {
 const isVowelLetter = (c) => 'aeiou'.includes(c);
 function sForm(w) {
   if (/(s|x|z|ch|sh)$/.test(w)) return w + 'es';
-  if (/[^aeiou]y$/.test(w)) return w.slice(0, -1) + 'ies';
+  if (/([^aeiou]|qu)y$/.test(w)) return w.slice(0, -1) + 'ies';
   if (/[^aeiou]o$/.test(w)) return attested(w + 's') && !attested(w + 'es') ? w + 's' : w + 'es';
   return w + 's';
 }
+// Plural by rule: -is becomes -es (crisis -> crises) when that is the form in use.
+function nounPlural(w) {
+  const greek = /[^aeiou]is$/.test(w) ? w.slice(0, -2) + 'es' : null;
+  return greek && freq(greek) > freq(w + 'es') ? greek : sForm(w);
+}
+// A regular form is listed beside irregular ones when it is in common use of its own
+// (brothers, worked, buses), not when it is a rare slip (mans, foots, oxes).
+const regularAlso = (f, irregulars) => freq(f) >= 10 && freq(f) * 20 >= Math.max(0, ...irregulars.map(freq));
 function syllableCount(w) {
   const phones = cmu.get(w);
   if (phones) return phones.filter((p) => VOWELS.has(base(p))).length;
@@ -395,8 +459,11 @@ const HAND_FORMS = {
   well: { wells: ['n', '复数'], welled: ['v', '过去式和过去分词'], welling: ['v', '现在分词'] },
   ill: { ills: ['n', '复数'] },
   far: { farther: ['a', '比较级'], farthest: ['a', '最高级'], further: ['a', '比较级'], furthest: ['a', '最高级'] },
+  math: {}, // maths is the British word, not a plural
   can: {}, may: {}, must: {}, shall: {}, will: {}, should: {}, would: {}, could: {}, might: {},
 };
+
+const NO_FORMS = new Set('i it he she we they me him her us them my your his its our their hi off in on over'.split(' '));
 
 // base -> Map(form -> [[pos, kind], ...]) in the order the forms were found.
 function formsWithKinds(w) {
@@ -410,25 +477,41 @@ function formsWithKinds(w) {
     for (const [f, [pos, kind]] of Object.entries(HAND_FORMS[w])) add(f, pos, kind);
     return found;
   }
-  const pos = usedPos(w);
+  // Function words and pronouns take no forms: "is" is not the plural of i, nor "evening" of even.
+  if (FUNCTION_WORDS.has(w) || NO_FORMS.has(w)) return found;
+  // Every part of speech WordNet gives, not only the tagged ones: sort and fund are verbs too.
+  const pos = [...new Set([...usedPos(w), ...(wordnetPos.get(w)?.keys() ?? [])])];
   if (pos.includes('n')) {
     const irregular = exceptionForms.n.get(w);
     const men = /man$/.test(w) ? w.slice(0, -3) + 'men' : null; // woman -> women (WordNet's own rule)
-    if (irregular) irregular.filter(attested).forEach((f) => add(f, 'n', '复数'));
-    else if (men && attested(men) && freq(men) >= freq(sForm(w))) add(men, 'n', '复数');
-    else if (attested(sForm(w))) add(sForm(w), 'n', '复数');
+    const regular = nounPlural(w);
+    if (irregular) {
+      // Both plurals when both are in use (brothers and brethren); an -us noun keeps -uses
+      // (geniuses, octopuses) unless the Latin plural is the settled one (stimuli).
+      const used = irregular.filter(attested);
+      const latinOnly = Math.max(0, ...used.map(freq)) >= 20 && !attested(regular);
+      if (regularAlso(regular, used) || (/us$/.test(w) && !latinOnly)) add(regular, 'n', '复数');
+      used.forEach((f) => add(f, 'n', '复数'));
+      if (!used.length) irregular.forEach((f) => add(f, 'n', '复数')); // radius -> radii
+    } else if (men && attested(men) && freq(men) >= freq(regular)) add(men, 'n', '复数');
+    else if (attested(regular)) add(regular, 'n', '复数');
   }
   if (pos.includes('v')) {
     add(sForm(w), 'v', '第三人称单数');
     const irregular = irregularVerbs[w];
     const exc = exceptionForms.v.get(w) ?? [];
+    const pasts = irregular ? irregular.flat() : exc.filter((f) => !f.endsWith('ing'));
+    // A regular past in real use goes beside the irregular one (worked and wrought), unless it is
+    // a word of its own (see -> seed).
+    if (pasts.length && regularAlso(edForm(w), pasts) && !['n', 'v'].some((p) => wordnetPos.get(edForm(w))?.has(p)))
+      add(edForm(w), 'v', '过去式和过去分词');
     if (irregular) {
       for (const [past, participle] of irregular) {
         if (past === participle) add(past, 'v', '过去式和过去分词');
         else { add(past, 'v', '过去式'); add(participle, 'v', '过去分词'); }
       }
-    } else if (exc.some((f) => !f.endsWith('ing'))) {
-      exc.filter((f) => !f.endsWith('ing')).forEach((f) => add(f, 'v', '过去式和过去分词'));
+    } else if (pasts.length) {
+      pasts.forEach((f) => add(f, 'v', '过去式和过去分词'));
     } else {
       add(edForm(w), 'v', '过去式和过去分词');
     }
@@ -438,7 +521,10 @@ function formsWithKinds(w) {
     const degree = (f) => (f.endsWith('st') ? '最高级' : '比较级');
     const irregular = [...(exceptionForms.a.get(w) ?? []), ...(exceptionForms.r.get(w) ?? [])];
     if (irregular.length) irregular.filter(attested).forEach((f) => add(f, pos.includes('a') ? 'a' : 'r', degree(f)));
-    else if (pos.includes('a') && (syllableCount(w) === 1 || (syllableCount(w) === 2 && /y$/.test(w)))) {
+    if (irregular.length && pos.includes('a') && syllableCount(w) === 1) {
+      const stem = /e$/.test(w) ? w.slice(0, -1) : doubles(w) ? w + w.slice(-1) : w;
+      for (const f of [stem + 'er', stem + 'est']) if (regularAlso(f, irregular)) add(f, 'a', degree(f)); // older, elder
+    } else if (pos.includes('a') && (syllableCount(w) === 1 || (syllableCount(w) === 2 && /y$/.test(w)))) {
       const stem = /[^aeiou]y$/.test(w) ? w.slice(0, -1) + 'i' : /e$/.test(w) ? w.slice(0, -1) : doubles(w) ? w + w.slice(-1) : w;
       // A regular comparative that is a word of its own (liver, cutter) is not taken for one.
       for (const f of [stem + 'er', stem + 'est'])
@@ -463,7 +549,7 @@ for (const [w, m] of wordnetPos) {
 for (const w of wordnetPos.keys()) inflectedForms.delete(w);
 
 const words = [];
-for (const w of cmu.keys()) {
+for (const w of [...cmu.keys(), ...[...handPhonetics.keys()].filter((h) => !cmu.has(h))]) {
   if (!/^[a-z]+(-[a-z]+)?$/.test(w) || w.length > 40) continue;
   const lemma = wordnetPos.has(w) || overrides.has(w);
   if (!lemma && (inflectedForms.has(w) || !(freq(w) > 2000 || (freq(w) > 0 && candidates.has(w))))) continue;
@@ -476,7 +562,10 @@ for (const w of cmu.keys()) {
 const phraseFreq = new Map();
 for (const p of phrases) {
   const parts = p.split(' ');
-  if (!candidates.has(p) || !parts.every((w) => cmu.has(w))) continue;
+  if (!(candidates.has(p) || handPhrases.has(p)) || !parts.every(pronounced)) {
+    if (handPhrases.has(p)) throw new Error(`no pronunciation for a word of "${p}"`);
+    continue;
+  }
   phraseFreq.set(p, Math.min(...parts.map(freq)) / 50);
   words.push(p);
 }
@@ -485,11 +574,13 @@ words.sort((a, b) => rank(b) - rank(a) || (a < b ? -1 : 1));
 
 const dictionary = [];
 for (const w of words) {
-  if (dictionary.length >= HEADWORD_LIMIT) break;
+  if (dictionary.length >= HEADWORD_LIMIT && !overrides.has(w)) continue; // hand-written entries always go in
   const meaning = overrides.get(w) ?? britishMeaning(w) ?? meaningOf(w) ?? adverbMeaning(w);
   if (!meaning) continue;
   if (!gbkSafe(meaning)) continue;
-  const parts = w.split(' ').map((p) => phonetic(p, cmu.get(p)));
+  // Inside a phrase "of" is unstressed: əv (out of, because of).
+  const parts = w.split(' ').map((p) => (p === 'of' && w.includes(' ') ? '[2v]'
+    : handPhonetics.get(p) ?? phonetic(p, cmu.get(p))));
   const ph = parts.includes(null) ? null : `[${parts.map((p) => p.slice(1, -1)).join(' ')}]`;
   if (!ph) continue;
   dictionary.push({ w, ph, meaning });
@@ -497,11 +588,14 @@ for (const w of words) {
 const lemmas = new Set(dictionary.map((e) => e.w));
 
 // Inflected forms: "went" -> "v. go的过去式". A form that is also a lemma keeps its own meaning
-// after the note when WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
+// when it is hand-written or WordNet shows real use of it (saw 锯子, found 创建), not otherwise (are 公亩).
 const formNotes = new Map(); // form -> Map(pos label -> [notes])
-for (const { w } of dictionary) {
+const formSource = new Map(); // form -> the first entry it was made from
+for (const e of dictionary) {
+  const w = e.w;
   if (w.includes(' ')) continue;
   for (const [f, kinds] of formsWithKinds(w)) {
+    if (!formSource.has(f)) formSource.set(f, e);
     if (!formNotes.has(f)) formNotes.set(f, new Map());
     const byPos = formNotes.get(f);
     for (const [pos, kind] of kinds) {
@@ -512,17 +606,30 @@ for (const { w } of dictionary) {
     }
   }
 }
+// A regular form the pronunciation source lacks is pronounced from its base (sourced, griping).
+function regularFormPhonetic(f, { w, ph }) {
+  const code = ph.slice(1, -1);
+  const sibilant = /(s|z|6|7)$/.test(code), voiceless = /(p|t|k|f|4|s|6)$/.test(code);
+  let ending = null;
+  if (f === w + 's' || f === w + 'es' || (/ies$/.test(f) && f.slice(0, -3) + 'y' === w))
+    ending = sibilant ? 'iz' : voiceless ? 's' : 'z';
+  else if (/ed$/.test(f)) ending = /(t|d)$/.test(code) ? 'id' : voiceless ? 't' : 'd';
+  else if (/ing$/.test(f)) ending = 'i8';
+  return ending ? `[${code}${ending}]` : null;
+}
 const noteOf = (f) => [...formNotes.get(f)].map(([label, notes]) => `${label} ${notes.join('；')}`).join('\\n');
 const ownUse = (w) => Math.max(0, ...(wordnetPos.get(w)?.values() ?? []));
 for (const e of dictionary) {
   if (!formNotes.has(e.w)) continue;
-  e.meaning = overrides.has(e.w) || ownUse(e.w) >= 3 ? `${noteOf(e.w)}\\n${e.meaning}` : noteOf(e.w);
+  // A hand-written meaning leads (boring 无聊的, shorts 短裤); a frequent own use follows the note.
+  e.meaning = overrides.has(e.w) ? `${e.meaning}\\n${noteOf(e.w)}`
+    : ownUse(e.w) >= 3 ? `${noteOf(e.w)}\\n${e.meaning}` : noteOf(e.w);
 }
 {
   const known = new Set(dictionary.map((e) => e.w));
   for (const f of formNotes.keys()) {
-    if (known.has(f) || !cmu.has(f)) continue;
-    const ph = phonetic(f, cmu.get(f));
+    if (known.has(f)) continue;
+    const ph = cmu.has(f) ? phonetic(f, cmu.get(f)) : regularFormPhonetic(f, formSource.get(f));
     if (ph) dictionary.push({ w: f, ph, meaning: noteOf(f) });
   }
 }
@@ -549,3 +656,6 @@ console.log(`${dictionary.length} headwords (${[...headwords].filter((w) => over
 if (process.env.WORD_SHOW) for (const w of process.env.WORD_SHOW.split(',')) console.log(w, JSON.stringify((candidates.get(w) ?? []).sort((a, b) => b.score - a.score).slice(0, 8).map((c) => [c.zh, +c.score.toFixed(2), c.weak])));
 // Tuning aids: WORD_SHOW=word,word lists ranked candidates; WORD_TOP=n prints the n most frequent entries.
 if (process.env.WORD_TOP) console.log(dictionary.filter((e) => !overrides.has(e.w) && !e.w.includes(' ')).slice(0, Number(process.env.WORD_TOP)).map((e) => `${e.w}=${e.meaning.replace(/\\n/g, ' ')}`).join(' | '));
+// WORD_RANKED=file writes the single-word lemmas most frequent first (rank, word, meaning) for hand checking.
+if (process.env.WORD_RANKED) fs.writeFileSync(process.env.WORD_RANKED, dictionary.filter((e) => lemmas.has(e.w) && !e.w.includes(' '))
+  .map((e, i) => `${i + 1}\t${e.w}\t${overrides.has(e.w) ? '*' : ''}\t${e.meaning}`).join('\n') + '\n');

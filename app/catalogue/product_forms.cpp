@@ -62,7 +62,7 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   }
 
   c.piQuestion = panel(QStringLiteral("piQuestion"), QStringLiteral("题目练习"), question, nullptr);
-  label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("真题练习") : QStringLiteral("题目练习"),
+  label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("词汇练习") : QStringLiteral("题目练习"),
         QRect(20, 2, 400, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:16px; color:#1d3f6e;"));
   QLabel* info = label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
@@ -123,8 +123,9 @@ void GrammarGuideForm::buildControls() {
   teSearch->setAccessibleName(QStringLiteral("查找语法内容"));
   teSearch->setAccessibleDescription(QStringLiteral("teSearch"));
   teSearch->setPlaceholderText(QStringLiteral("输入要查找的词语"));
-  teSearch->setGeometry(10, 10, 180, 28);
-  addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(196, 11, 52, 26));
+  teSearch->setGeometry(10, 10, 172, 28);
+  addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(186, 11, 52, 26));
+  addButton(piDir, QStringLiteral("btPanSearch"), QStringLiteral("在其它软件中查找单词用法"), QRect(242, 11, 26, 26));
   for (auto [tag, text, x] : {std::tuple{QStringLiteral("rbContent"), QStringLiteral("查内容"), 10},
                               std::tuple{QStringLiteral("rbTitle"), QStringLiteral("查标题"), 110}}) {
     auto* img = new SkinImage(piDir, QStringLiteral("ImgOpSearchMode"), tag, QString());
@@ -150,7 +151,8 @@ void GrammarGuideForm::buildControls() {
   treeMissing->setWordWrap(true);
   treeMissing->setStyleSheet(QStringLiteral("color:#8a4b08;"));
   treeMissing->hide();
-  SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除书签"), QRect(10, 636, 100, 24));
+  SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除下方列表框中选中的标记"),
+                                    QRect(10, 636, 260, 24));
   dirBottom_ = {searching, progress, removeBookmark};
 
   // Grammar title bar and the grammar/search view.
@@ -261,7 +263,8 @@ void TolvexMainForm::enterMainView() {
 }
 
 MainForm* showMainWindow(int mode) {
-  MainForm* form = mode == 6 ? static_cast<MainForm*>(new TolvexMainForm) : new GrammarGuideForm;
+  MainForm* form = mainWindowClass(mode) == QLatin1String("TolvexMainForm") ? static_cast<MainForm*>(new TolvexMainForm)
+                                                                            : new GrammarGuideForm;
   programState().MainWindow = form;
   form->Form_Load();
   if (mode == 6 && programState().LaunchOrigin == kFromCommandLine) {

@@ -13,6 +13,7 @@
 namespace pellacor {
 
 class CatalogueView;
+class GrammarTools;
 class GrammarView;
 class GuideModel;
 
@@ -69,6 +70,25 @@ class GrammarGuideForm : public MainForm {
   CatalogueView* catalogueView();
   GrammarView* grammarView();
   CRadioGroup& functionSelector() { return opFunction_; }
+  CRadioGroup& searchMode() { return opSearchMode_; }
+
+  // Marks, search and word look-ups of the grammar pane: grammar/view/grammar_tools.cpp.
+  GrammarTools* grammarTools();
+  Q_INVOKABLE void btMark_click();
+  Q_INVOKABLE int AppendBookMark(const QString& szMarkName, int nColor, int nId);
+  Q_INVOKABLE void ShowMarkedDir();
+  Q_INVOKABLE void btRemovePageMarks_click();
+  Q_INVOKABLE void RemovePageMark(const QString& sMarkNodeId);
+  Q_INVOKABLE void btRemoveBookmark_click();
+  Q_INVOKABLE void btSearchInGrammar_click();
+  Q_INVOKABLE void SearchInDir(const QString& szWord);
+  Q_INVOKABLE void SearchAll(const QString& szWord);
+  Q_INVOKABLE void btSearchInPage_click();
+  Q_INVOKABLE void SearchWord(const QString& szSearchMode, const QString& szSearchword, bool bWholeWord);
+  Q_INVOKABLE void btPanSearch_click();
+  Q_INVOKABLE int SearchWordInRevArov();
+  Q_INVOKABLE int SearchWordInSenthra();
+  Q_INVOKABLE int SearchWordInMarel();
 
  protected:
   void buildControls() override;
@@ -91,6 +111,7 @@ class GrammarGuideForm : public MainForm {
   std::shared_ptr<GuideModel> guide_;
   CatalogueView* catalogueView_ = nullptr;
   GrammarView* grammarView_ = nullptr;
+  GrammarTools* grammarTools_ = nullptr;
 };
 
 class TolvexMainForm : public MainForm {

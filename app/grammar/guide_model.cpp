@@ -17,11 +17,11 @@ QString guideDamagedText(const QString& path) {
 GuideLoad GuideModel::load(const QString& installDir, const QString& learnerDir) {
   installDir_ = installDir;
   learnerDir_ = learnerDir;
-  index = QuestionIndex(readQuestionIndex(installDir + u'/' + kGrammarIndexFile));
+  index = QuestionIndex(readQuestionIndex(installDir + u'/' + grammarIndexFile()));
   article.clear();
   catalogue = Catalogue();
 
-  const QString guidePath = installDir + u'/' + kGuideFile;
+  const QString guidePath = installDir + u'/' + guideFile();
   const QFileInfo guideInfo(guidePath);
   if (guideInfo.isFile() && guideInfo.size() > kMaxGuideBytes) return GuideLoad::Damaged;  // never read
   auto lines = readGuideFile(guidePath);
@@ -40,7 +40,7 @@ GuideLoad GuideModel::load(const QString& installDir, const QString& learnerDir)
 }
 
 int GuideModel::typicalCount(const QString& grammarId) const {
-  return typicalQuestionCount(installDir_ + u'/' + kGrammarIndexFile, grammarIdNumber(grammarId));
+  return typicalQuestionCount(installDir_ + u'/' + grammarIndexFile(), grammarIdNumber(grammarId));
 }
 
 std::optional<QString> GuideModel::documentPath(const QString& grammarId) const {
@@ -83,8 +83,8 @@ std::vector<int> GuideModel::questionsOfCatalogueNode(int catalogueNode) const {
 
 GuideModel::Progress GuideModel::readProgress() const {
   Progress p;
-  p.answers = libraryAnswers(installDir_ + u'/' + kGrammarDataFile, true).value_or(std::vector<int32_t>{});
-  p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, kGrammarDataFile)), index.size());
+  p.answers = libraryAnswers(installDir_ + u'/' + grammarDataFile(), true).value_or(std::vector<int32_t>{});
+  p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, grammarDataFile())), index.size());
   return p;
 }
 
@@ -114,8 +114,8 @@ std::optional<QString> GuideModel::writeRecords() const {
 }
 
 ResetResult GuideModel::resetRecords(int catalogueNode) const {
-  int questions = libraryQuestionCount(installDir_ + u'/' + kGrammarDataFile, true);
-  return resetQuestionsInProgressFile(progressFileOf(learnerDir_, kGrammarDataFile), questions,
+  int questions = libraryQuestionCount(installDir_ + u'/' + grammarDataFile(), true);
+  return resetQuestionsInProgressFile(progressFileOf(learnerDir_, grammarDataFile()), questions,
                                       questionsOfCatalogueNode(catalogueNode));
 }
 

@@ -13,12 +13,14 @@
 #include "grammar/grammar_history.h"
 #include "grammar/guide_tree.h"
 #include "grammar/question_index.h"
+#include "shell/program_state.h"
 
 namespace pellacor {
 
-inline const QString kGuideFile = QStringLiteral("grammarguide.txt");
-inline const QString kGrammarIndexFile = QStringLiteral("lib/dedevir.idx");
-inline const QString kGrammarDataFile = QStringLiteral("lib/newdedevir.dat");
+// The guide file and the grammar library of the product being run (paths relative to InstallDir).
+inline QString guideFile() { return guideFiles(programState().ProductMode).guideFile; }
+inline QString grammarIndexFile() { return guideFiles(programState().ProductMode).indexFile; }
+inline QString grammarDataFile() { return guideFiles(programState().ProductMode).dataFile; }
 inline const QString kGuideOpenError = QStringLiteral("节目索引文件打开错误");
 // A guide file far larger than any real one (a few thousand lines of at most 198 bytes).
 constexpr qint64 kMaxGuideBytes = 4 << 20;

@@ -21,7 +21,11 @@ std::optional<std::string> gbk(const QString& s) {
 
 int CorvalisEngine::open(const QString& path, bool scrambled) {
   auto p = gbk(path);
-  return p ? CV(-1, vcChoiceQtFile_Open, p->c_str(), "r+b", scrambled ? 1 : 0) : -1;
+  if (!p) return -1;
+  // A library that cannot be written (an installed grammar library) is still read; edits of it
+  // then fail where they are made.
+  int h = CV(-1, vcChoiceQtFile_Open, p->c_str(), "r+b", scrambled ? 1 : 0);
+  return h >= 0 ? h : CV(-1, vcChoiceQtFile_Open, p->c_str(), "rb", scrambled ? 1 : 0);
 }
 
 void CorvalisEngine::close(int h) { CV(-1, vcChoiceQtFile_Close, h); }

@@ -40,7 +40,8 @@ class PracticeEngine {
  public:
   virtual ~PracticeEngine() = default;
 
-  // Opens a library for reading and writing ("r+b"); a handle above 0, or -1.
+  // Opens a library for reading and writing ("r+b"), or for reading only when it cannot be
+  // written; a handle above 0, or -1.
   virtual int open(const QString& path, bool scrambled) = 0;
   virtual void close(int h) = 0;
   virtual int recordCount(int h) = 0;

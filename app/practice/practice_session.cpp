@@ -33,6 +33,10 @@ QString PracticeSession::resolve(const QString& path) const {
   return QDir(ctx_.installDir).filePath(p);
 }
 
+QString PracticeSession::tempDir() const {
+  return ctx_.tempDir.isEmpty() ? resolve(QStringLiteral("alltmpfile")) : ctx_.tempDir;
+}
+
 QString PracticeSession::progressFile() const { return progressFilePath(ctx_.learnerDir, szQtLibFile); }
 
 bool PracticeSession::openLibrary(const QString& qtLibFile, bool scrambled) {
@@ -156,8 +160,7 @@ int PracticeSession::makePage(int minDegree, int maxDegree, int doneRange, int e
   icons.digest = true;
   icons.grammar = ctx_.productMode == 5;
   icons.modify = ctx_.productMode == 6;
-  if (pageBuffer_.size() != static_cast<size_t>(pageCapacity_)) pageBuffer_.assign(static_cast<size_t>(pageCapacity_), ' ');
-  const int rendered = engine_.renderPage(hQuizFile, pageBuffer_.data(), pageCapacity_, list.data(), icons,
+  const int rendered = engine_.renderPage(hQuizFile, pageBuffer(), pageCapacity_, list.data(), icons,
                                           bShowDoneQts ? progress.lastChoice.data() : nullptr);
   if (rendered < 0) {
     pageBuffer_[0] = '\0';
@@ -169,6 +172,16 @@ int PracticeSession::makePage(int minDegree, int maxDegree, int doneRange, int e
   nMaxUserDegree = maxDegree;
   commitPage(std::move(page));
   return nPageQtNum();
+}
+
+char* PracticeSession::pageBuffer() {
+  // Allocated once and never filled: the engine writes a terminated page, and memory it does not
+  // touch costs nothing (filling 40 MB was most of the time a short page took).
+  if (!pageBuffer_) {
+    pageBuffer_ = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(pageCapacity_, 1)));
+    pageBuffer_[0] = '\0';
+  }
+  return pageBuffer_.get();
 }
 
 void PracticeSession::commitPage(std::vector<int32_t> page) {
@@ -201,8 +214,7 @@ int PracticeSession::redoWrong() {
   std::vector<int32_t> list;
   list.push_back(static_cast<int32_t>(anWrongQtNo.size()));
   list.insert(list.end(), anWrongQtNo.begin(), anWrongQtNo.end());
-  if (pageBuffer_.size() != static_cast<size_t>(pageCapacity_)) pageBuffer_.assign(static_cast<size_t>(pageCapacity_), ' ');
-  const int rendered = engine_.renderRedoPage(hQuizFile, pageBuffer_.data(), pageCapacity_, list.data(),
+  const int rendered = engine_.renderRedoPage(hQuizFile, pageBuffer(), pageCapacity_, list.data(),
                                               nQtLibKind != LibKind::Library);
   if (rendered <= 0) return 0;
   pageNotice_.clear();
@@ -435,7 +447,7 @@ std::vector<int32_t> PracticeSession::exportList() const { return bSubmited ? an
 
 QString PracticeSession::exportQuestions(bool answerBelow, bool keepComment, bool keepSource, int startNo,
                                          const QString& style) {
-  const QString dir = resolve(QStringLiteral("alltmpfile"));
+  const QString dir = tempDir();
   QDir().mkpath(dir);
   ExportRequest r;
   r.outputPath = dir + (style == u"opExportSentence" ? QStringLiteral("/tmpexportqt.htm") : QStringLiteral("/tmpexportqt.txt"));
@@ -468,7 +480,7 @@ QString PracticeSession::answerSheetHtml() const {
 }
 
 QString PracticeSession::writeAnswerSheet() const {
-  const QString dir = resolve(QStringLiteral("alltmpfile"));
+  const QString dir = tempDir();
   QDir().mkpath(dir);
   const QString path = dir + QStringLiteral("/tmpchoiceans.htm");
   const auto bytes = utf8ToGbk(answerSheetHtml().toStdString());

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ struct SessionContext {
   QString installDir;   // relative library paths are relative to it
   QString learnerDir;
   QString commentFileName = QStringLiteral("dedevir.dat.cmt");  // the learner's notes (grammar product)
+  QString tempDir;  // the scratch folder; "alltmpfile" of installDir when empty
 };
 
 // What one page position looks like after a pass was evaluated or its answer revealed.
@@ -117,7 +119,7 @@ class PracticeSession {
   // A message for the learner when the last page was cut to fit the page buffer; else empty.
   const QString& pageNotice() const { return pageNotice_; }
   // The rendered page, zero-terminated, in GBK.
-  const char* pageHtml() const { return pageBuffer_.c_str(); }
+  const char* pageHtml() const { return pageBuffer_ ? pageBuffer_.get() : ""; }
 
   void toTest();
   // A radio button at page position k (1-based) was picked.
@@ -205,8 +207,10 @@ class PracticeSession {
 
  private:
   QString resolve(const QString& path) const;
+  QString tempDir() const;
   bool openLibrary(const QString& qtLibFile, bool scrambled);
   void readProgressAndAnswers();
+  char* pageBuffer();
   void commitPage(std::vector<int32_t> page);
   void resetPass();
   bool saveProgress(const std::vector<bool>& keep = {});
@@ -218,7 +222,7 @@ class PracticeSession {
   PracticeEngine& engine_;
   SessionContext ctx_;
   int pageCapacity_;
-  std::string pageBuffer_;
+  std::unique_ptr<char[]> pageBuffer_;  // see pageBuffer()
   QString pageNotice_;
   std::vector<bool> shown_;  // page positions whose question is still on the page
   bool closed_ = false;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,7 +83,11 @@ int runPellacor(int mode, int argc, char** argv) {
     QObject::connect(form, &MainForm::startPageLoaded, qApp, installTermHandler);
     // For the start-up benchmark and smoke checks: stop once the start page is up.
     if (qEnvironmentVariableIsSet("PELLACOR_QUIT_AFTER_START_PAGE")) {
-      QObject::connect(form, &MainForm::startPageLoaded, qApp, [] { QTimer::singleShot(0, qApp, &QApplication::quit); });
+      QObject::connect(form, &MainForm::startPageLoaded, qApp, [] {
+        std::fputs("pellacor: start page shown\n", stdout);  // what the checks wait for
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QApplication::quit);
+      });
     }
   };
   hooks.busy = [](bool on) {

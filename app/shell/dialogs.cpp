@@ -79,7 +79,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent)
   addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(206, 172, 84, 30));
   finishSetup();
 
-  const QStringList names = learnerNamesIn(programState().InstallDir);
+  const QStringList names = learnerNamesIn(recordsDir(programState()));
   cbNameList->addItems(names);
   if (names.isEmpty()) {
     cbNameList->setCurrentIndex(-1);

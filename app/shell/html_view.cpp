@@ -33,8 +33,10 @@ QByteArray resource(const QString& path) {
 }
 
 QByteArray bridgeScript() {
+  // Our own page scripts: the bridge, and the grammar guide's marks and find.
   static QByteArray script = resource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + "\n" +
-                             resource(QStringLiteral(":/pellacor/bridge.js"));
+                             resource(QStringLiteral(":/pellacor/bridge.js")) + "\n" +
+                             resource(QStringLiteral(":/pellacor/grammar_page.js"));
   return script;
 }
 
@@ -71,7 +73,8 @@ QString realPathInside(const QString& dir, const QString& rel) {
 
 // Learner folders ("<name>.ile") hold the learner's records and notes.
 bool inLearnerFolder(const QString& real) {
-  for (const QString& dir : {programState().LearnerDir, programState().DataDir, programState().InstallDir}) {
+  for (const QString& dir :
+       {programState().LearnerDir, programState().DataDir, recordsDir(programState()), programState().InstallDir}) {
     const QString base = QFileInfo(dir).canonicalFilePath();
     if (base.isEmpty() || !real.startsWith(base + QLatin1Char('/'))) continue;
     if (dir == programState().LearnerDir) return true;
@@ -135,7 +138,10 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
 }
 
 void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& rel, bool fromOwnPage) {
-  const QString file = realPathInside(programState().InstallDir, rel);
+  // Scratch pages live in the records folder, which is InstallDir unless that is read-only.
+  const QString scratch = QStringLiteral("alltmpfile/");
+  const QString file = rel.startsWith(scratch) ? realPathInside(tempFolder(programState()), rel.mid(scratch.size()))
+                                               : realPathInside(programState().InstallDir, rel);
   if (file.isEmpty()) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;

@@ -44,7 +44,7 @@ QString withoutTrailingSeparator(const QString& path) {
 }
 
 bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDialog) {
-  state.LearnerDir = learnerFolder(state.InstallDir, state.LearnerName);
+  state.LearnerDir = learnerFolder(recordsDir(state), state.LearnerName);
   QDir().mkpath(state.LearnerDir);
   if (!QFileInfo(state.LearnerDir).isDir()) {
     showMessage(QStringLiteral("您不能直接从光盘上运行本软件。应该运行安装到硬盘上的东西 。祥见说明书“安装和运行”"),
@@ -54,7 +54,7 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
   const QString dirKey = QStringLiteral("UserDataDir-") + state.LearnerName;
   state.DataDir = ReadUserSetting(dirKey);
   if (state.DataDir.isEmpty()) {
-    state.DataDir = state.InstallDir;
+    state.DataDir = recordsDir(state);
   } else if (QFileInfo(state.DataDir).isDir()) {
     state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
     if (!QFileInfo(state.LearnerDir).isDir()) {
@@ -66,7 +66,7 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
     if (answer == QStringLiteral("rbQuit") || answer.isEmpty()) return false;
     if (answer == QStringLiteral("rbInstalledDir")) {
       SaveUserSetting(dirKey, QString());
-      state.DataDir = state.InstallDir;
+      state.DataDir = recordsDir(state);
     } else {
       state.DataDir = withoutTrailingSeparator(answer);
       SaveUserSetting(dirKey, state.DataDir);
@@ -102,10 +102,12 @@ int CopyFolder(const QString& source, const QString& destination) {
 }
 
 bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) {
-  if (state.ProductMode == 5 && !state.CommentFileName.isEmpty() &&
+  // The grammar product keeps the learner's notes in a comment file; so does the second
+  // configuration's vocabulary product.
+  if (!state.CommentFileName.isEmpty() &&
       !QFileInfo::exists(joinPath(learnerDir, state.CommentFileName))) {
     // The blank comment file has one slot per question of the first library.
-    QString dataFile = joinPath(state.InstallDir, state.LibraryFiles.value(0).dataFile);
+    QString dataFile = resolveInstalled(state.InstallDir, state.LibraryFiles.value(0).dataFile);
     auto dataPath = toGbk(dataFile);
     auto commentPath = toGbk(joinPath(learnerDir, state.CommentFileName));
     int count = -1;

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "shell/command_line.h"
@@ -26,6 +27,38 @@ bool readContentIndex(const QString& path, QStringList* lines) {
     *lines << fromGbk(line);
   }
   VC_CALL(Corvalis, -1, vcCloseFileForVb, &handle);
+  return true;
+}
+
+// A records folder apart from the product folder gets what the windows expect beside their
+// scratch files (the shipped pages of "alltmpfile", refreshed so an update reaches them) and its
+// own copy of every library the product edits in place; the copies are made once, so the
+// learner's edits stay. False when a file cannot be put there.
+static bool prepareRecordsFolder(ProgramState& state) {
+  if (state.RecordsDir == state.InstallDir) return true;
+  const QDir shipped(joinPath(state.InstallDir, QStringLiteral("alltmpfile")));
+  for (const QString& name : shipped.entryList(QDir::Files)) {
+    const QString to = joinPath(tempFolder(state), name);
+    QFile::remove(to);
+    if (!QFile::copy(shipped.filePath(name), to)) return false;
+  }
+  // The vocabulary-exam product writes learners' edits of explanations and questions into its libraries.
+  if (state.ProductMode != 6) return true;
+  for (LibraryFile& lib : state.LibraryFiles) {
+    const QString shippedLib = joinPath(state.InstallDir, lib.dataFile);
+    const QString copy = joinPath(state.RecordsDir, lib.dataFile);
+    if (!QFileInfo::exists(shippedLib)) continue;  // the catalogue reports it
+    if (!QFileInfo::exists(copy)) {
+      const QString part = copy + QStringLiteral(".part");
+      QFile::remove(part);
+      if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(shippedLib, part) ||
+          !QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !QFile::rename(part, copy)) {
+        QFile::remove(part);
+        return false;
+      }
+    }
+    lib.dataFile = copy;
+  }
   return true;
 }
 
@@ -83,10 +116,17 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   }
   VC_CALL(Marlowic, void(), vcMarlowicNop);
 
-  // 12: scratch folder and skins.
-  QString tmp = joinPath(state.InstallDir, QStringLiteral("alltmpfile"));
+  // 12: scratch folder and skins. What start-up would write beside the program goes to the
+  // records folder, which is the product folder unless that is read-only (an installed package).
+  state.RecordsDir = recordsFolder(state.InstallDir, state.ProductMode);
+  QString tmp = tempFolder(state);
   if (!QDir().mkpath(tmp) || !QFileInfo(tmp).isDir()) {
-    showMessage(QStringLiteral("不能建立临时文件夹 ") + tmp + QStringLiteral("，请检查安装文件夹是否可写。"), MessageKind::Warning);
+    showMessage(QStringLiteral("不能建立临时文件夹 ") + tmp + QStringLiteral("，请检查该文件夹是否可写。"), MessageKind::Warning);
+    return StartupEnd::TempFolderFailed;
+  }
+  if (!prepareRecordsFolder(state)) {
+    showMessage(QStringLiteral("不能在文件夹 ") + state.RecordsDir + QStringLiteral(" 中准备学习记录所需的文件，请检查磁盘是否可写、空间是否足够。"),
+                MessageKind::Warning);
     return StartupEnd::TempFolderFailed;
   }
   state.SkinDir = joinPath(state.InstallDir, QStringLiteral("grammarinterface"));
@@ -121,7 +161,7 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   }
   if (learnerNameRefusal(name)) name.clear();
   state.LearnerName = name;
-  if (name.isEmpty() || (!fromSibling && !QFileInfo(learnerFolder(state.InstallDir, name)).isDir())) {
+  if (name.isEmpty() || (!fromSibling && !QFileInfo(learnerFolder(state.RecordsDir, name)).isDir())) {
     if (hooks.loginDialog) state.LearnerName = hooks.loginDialog();
     if (state.LearnerName.isEmpty()) return StartupEnd::NoLearner;
   }

@@ -208,7 +208,7 @@ void SearchQtForm::btOk_click() {
   lbSearch->show();
   prSearch->show();
   curQtLibFile_ = bookFiles_.value(cbBooks->currentIndex());
-  const QString tmpDir = joinPath(installDir, QStringLiteral("alltmpfile"));
+  const QString tmpDir = tempFolder(programState());
   QDir().mkpath(tmpDir);
   const QString notFoundFile = joinPath(tmpDir, QStringLiteral("tmpnotfound.txt"));
   vcProgress progress{[](void* ctx, int lo, int hi) { static_cast<QProgressBar*>(ctx)->setRange(lo, hi); },

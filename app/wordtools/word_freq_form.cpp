@@ -31,7 +31,7 @@ bool openFile(const QString& path) {
 }
 
 QString tmpFile(const QString& name) {
-  const QString dir = joinPath(programState().InstallDir, QStringLiteral("alltmpfile"));
+  const QString dir = tempFolder(programState());
   QDir().mkpath(dir);
   return joinPath(dir, name);
 }

@@ -31,7 +31,16 @@ void scrambleAt(void* bytes, size_t length, uint64_t offset) {
   size_t k = static_cast<size_t>(offset % sizeof kRecordTable);
   while (length > 0) {
     const size_t run = std::min(length, repeated.size() - sizeof kRecordTable);
-    for (size_t i = 0; i < run; ++i) p[i] ^= repeated[k + i];
+    // Eight bytes at a time: the compiler will not vectorise a byte loop whose two arrays may overlap.
+    size_t i = 0;
+    for (; i + 8 <= run; i += 8) {
+      uint64_t w, m;
+      std::memcpy(&w, p + i, 8);
+      std::memcpy(&m, repeated.data() + k + i, 8);
+      w ^= m;
+      std::memcpy(p + i, &w, 8);
+    }
+    for (; i < run; ++i) p[i] ^= repeated[k + i];
     k = (k + run) % sizeof kRecordTable;
     p += run;
     length -= run;

@@ -31,11 +31,38 @@ class PageOut {
     length_ += s.size();
     return *this;
   }
-  PageOut& operator<<(int v) { return *this << static_cast<long long>(v); }
+  PageOut& operator<<(int v) {
+    // Most numbers on a page are short question numbers: written digit by digit, no call.
+    if (v >= 0 && v < 100000 && !overflow_ && capacity_ - length_ > 5) {
+      const size_t n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
+      for (size_t i = n; i-- > 0; v /= 10) out_[length_ + i] = static_cast<char>('0' + v % 10);
+      length_ += n;
+      return *this;
+    }
+    return *this << static_cast<long long>(v);
+  }
   PageOut& operator<<(long long v) {
-    char digits[24];
+    // Straight into the page while there is room for any number and the terminator.
+    constexpr size_t kLongest = 21;
+    if (!overflow_ && capacity_ - length_ > kLongest) {
+      length_ = static_cast<size_t>(std::to_chars(out_ + length_, out_ + length_ + kLongest, v).ptr - out_);
+      return *this;
+    }
+    char digits[kLongest];
     auto res = std::to_chars(digits, digits + sizeof digits, v);
     return *this << std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+  }
+  // A number of at least `width` digits, zero-padded on the left, as printf's "%0*d" writes it.
+  void zeroPadded(int v, int width) {
+    char digits[16];
+    if (v < 0) {
+      const int n = std::snprintf(digits, sizeof digits, "%0*d", width, v);
+      *this << std::string_view(digits, static_cast<size_t>(n));
+      return;
+    }
+    const size_t n = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+    for (size_t pad = n; pad < static_cast<size_t>(width); ++pad) *this << '0';
+    *this << std::string_view(digits, n);
   }
   PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
@@ -82,12 +109,6 @@ const Texts& texts() {
 }
 
 constexpr std::string_view kIconStyle = "\" style= \"cursor:hand\" border=\"0\" src=\"";
-
-void twoDigits(PageOut& out, int v, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, v);
-  out << std::string_view(buf);
-}
 
 void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const PageOptions& o) {
   const Texts& t = texts();
@@ -139,9 +160,9 @@ void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const Page
   const int grammar = static_cast<int>(static_cast<uint32_t>(r.grammarCode) & ~kTypicalBit);
   if (o.grammarIcon && grammar != 0) {
     out << t.grammarLink << f << "_";
-    twoDigits(out, grammar / 1000, 2);
+    out.zeroPadded(grammar / 1000, 2);
     out << "-";
-    twoDigits(out, grammar % 1000, 3);
+    out.zeroPadded(grammar % 1000, 3);
     out << kIconStyle << "grammarpoint.gif\" width=\"14\" height=\"15\">&nbsp;\r\n";
   }
   if (o.digestIcon)

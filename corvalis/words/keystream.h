@@ -2,8 +2,10 @@
 // needs short texts out of long fixed slots, and XOR-ing whole files would cost more than the count.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "qtlib/record.h"
 
@@ -21,17 +23,33 @@ class Keystream {
   // The mask for `length` bytes (at most kLongestField) stored at file offset `offset`.
   const unsigned char* at(uint64_t offset) const { return bytes_ + offset % kRecordTableSize; }
 
-  // Copies the text of a field of `size` bytes stored at `offset` up to its terminator (or the
-  // field's end) into out, unscrambled, and returns its length. No terminator is written.
-  size_t text(const unsigned char* stored, size_t size, uint64_t offset, char* out) const {
+  // Unscrambles a field of `size` bytes (a multiple of eight, at most kLongestField) stored at
+  // `offset` into out, eight bytes at a time, and returns the length of its text: up to the
+  // terminator, at most `limit`. All `size` bytes of out may be written. `highBytes` gets a
+  // non-zero value when a byte of 0x80 or above may be in the text.
+  size_t text(const unsigned char* stored, size_t size, size_t limit, uint64_t offset, char* out,
+              uint64_t* highBytes = nullptr) const {
+    static_assert(std::endian::native == std::endian::little, "the terminator search reads words little-end first");
+    constexpr uint64_t kLow = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
     const unsigned char* mask = at(offset);
-    size_t n = 0;
-    for (; n < size; ++n) {
-      char c = static_cast<char>(stored[n] ^ mask[n]);
-      if (c == '\0') break;
-      out[n] = c;
+    uint64_t high = 0;
+    size_t n = size;
+    for (size_t i = 0; i < size; i += 8) {
+      uint64_t s, m;
+      std::memcpy(&s, stored + i, 8);
+      std::memcpy(&m, mask + i, 8);
+      const uint64_t w = s ^ m;
+      std::memcpy(out + i, &w, 8);
+      high |= w;
+      // The lowest flagged byte is exactly the first zero byte.
+      const uint64_t zero = (w - kLow) & ~w & kHigh;
+      if (zero != 0) {
+        n = i + static_cast<size_t>(std::countr_zero(zero)) / 8;
+        break;
+      }
     }
-    return n;
+    if (highBytes != nullptr) *highBytes = high & kHigh;
+    return n < limit ? n : limit;
   }
 
  private:

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
-
-#include "words/text_ids.h"
 
 namespace corvalis {
 
@@ -16,6 +15,8 @@ constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
 constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
 
+// Loaded once per count and asked once per distinct word: the file is unscrambled in one buffer
+// that the forms and bases point into, and the forms are found through an open-addressing hash.
 class VariantTable {
  public:
   // Loads a variant file; a missing or unreadable file gives an empty table. A trailing piece
@@ -25,11 +26,21 @@ class VariantTable {
   bool empty() const { return bases_.empty(); }
   size_t size() const { return bases_.size(); }
   // The base of a form, or null when the form is not in the table.
-  const std::string* baseOf(std::string_view form) const;
+  const std::string_view* baseOf(std::string_view form) const;
 
  private:
-  TextIds forms_;
-  std::vector<std::string> bases_;  // by the id of the form
+  struct Slot {
+    uint32_t hash;
+    uint32_t id;  // kNoId for an empty slot
+  };
+  static constexpr uint32_t kNoId = 0xffffffffu;
+
+  // The slot holding form, or the empty slot where it would go.
+  size_t probe(std::string_view form, uint32_t hash) const;
+
+  std::unique_ptr<char[]> text_;  // the unscrambled file
+  std::vector<Slot> slots_;       // a power of two, at most half full
+  std::vector<std::string_view> forms_, bases_;  // by id: distinct forms in file order
 };
 
 }  // namespace corvalis

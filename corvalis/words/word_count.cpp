@@ -2,6 +2,8 @@
 #include "words/word_count.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "qtlib/record.h"
 #include "qtlib/text_util.h"
 #include "words/keystream.h"
+#include "words/text_ids.h"
 
 namespace corvalis {
 namespace {
@@ -20,13 +23,14 @@ namespace {
 constexpr size_t kWordOutCapacity = 600;
 
 struct WordEntry {
-  std::string word;
+  uint32_t offset, length;  // of the word in WordCount::chars
   uint32_t first;  // of its question list in WordCount::questions
   uint32_t count;  // questions in the list: ascending, each once
 };
 
 // The result store of the last count, one per process.
 struct WordCount {
+  std::string chars;               // the words back to back
   std::vector<WordEntry> byWord;   // byte-wise ascending
   std::vector<int32_t> questions;  // the words' question lists back to back
   std::vector<int> byCount;        // indices into byWord: most questions first, ties in word order
@@ -34,9 +38,14 @@ struct WordCount {
 };
 WordCount g_count;
 
-bool isSeparator(unsigned char c) {
-  return c == ';' || c == ',' || c == ' ' || c == '.' || c == '?' || c == '!' || c == '"';
-}
+// How the tokeniser treats a byte: most bytes are part of a word.
+enum ByteKind : uint8_t { kWordByte, kSeparator, kApostrophe };
+constexpr std::array<uint8_t, 256> kByteKinds = [] {
+  std::array<uint8_t, 256> kinds{};
+  for (unsigned char c : std::string_view(";, .?!\"")) kinds[c] = kSeparator;
+  kinds['\''] = kApostrophe;
+  return kinds;
+}();
 
 bool equalsIgnoringCase(std::string_view s, std::string_view lower) {
   if (s.size() != lower.size()) return false;
@@ -53,15 +62,39 @@ bool isPlaceholder(std::string_view t) {
   return equalsIgnoringCase(t, "a\xa1\xad" "a") || equalsIgnoringCase(t, "a\xa1\xad/");
 }
 
-// The word a token counts as, or empty when it is skipped. Folding happens in the caller.
-std::string_view tokenWord(std::string_view t) {
+// The word a token counts as, or empty when it is skipped; `apostrophe` is where its first
+// apostrophe is, npos when it has none. Folding happens in the caller.
+std::string_view tokenWord(std::string_view t, size_t apostrophe) {
   if (t.size() < 2 || t[0] < 'a' || t[0] > 'z') return {};  // empty and one-character tokens too
   if (equalsIgnoringCase(t, "the") || isPlaceholder(t)) return {};
-  size_t apostrophe = 1;  // tokens are short: a loop beats a library call
-  while (apostrophe < t.size() && t[apostrophe] != '\'') ++apostrophe;
-  if (apostrophe == t.size()) return t;
+  if (apostrophe == std::string_view::npos) return t;
   if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
   return t.substr(0, apostrophe);  // teacher's counts as teacher
+}
+
+// Calls take(token) for each token of a normalised choice that counts, in text order: one pass
+// that splits at the separators and notes each token's first apostrophe on the way.
+template <typename Take>
+void forEachToken(std::string_view text, Take&& take) {
+  constexpr size_t kNone = std::string_view::npos;
+  size_t start = 0, apostrophe = kNone;
+  auto end = [&](size_t at) {
+    if (at - start < 2) return;
+    std::string_view token = tokenWord(text.substr(start, at - start), apostrophe == kNone ? kNone : apostrophe - start);
+    if (!token.empty()) take(token);
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const uint8_t kind = kByteKinds[static_cast<unsigned char>(text[i])];
+    if (kind == kWordByte) continue;
+    if (kind == kApostrophe) {
+      if (apostrophe == kNone) apostrophe = i;
+      continue;
+    }
+    end(i);
+    start = i + 1;
+    apostrophe = kNone;
+  }
+  end(text.size());
 }
 
 void recordProgress(const vcProgress* progress, int q, int total, int* lastSent) {
@@ -100,31 +133,28 @@ class RecordReader {
   bool atEnd_;
 };
 
-// The fields counting uses, out of a stored record: the choice count and the choices' texts.
-void decodeChoices(const unsigned char* stored, uint64_t offset, const Keystream& key, ChoiceQtRecord* r,
-                   size_t (&lengths)[kMaxChoices]) {
-  const size_t countAt = offsetof(ChoiceQtRecord, choiceCount);
-  unsigned char count[sizeof r->choiceCount];
-  for (size_t i = 0; i < sizeof count; ++i) count[i] = stored[countAt + i] ^ key.at(offset + countAt)[i];
-  std::memcpy(&r->choiceCount, count, sizeof count);
-  for (int k = 0; k < usedChoices(*r); ++k) {
-    const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
-    lengths[k] = key.text(stored + at, kChoiceSlot - 1, offset + at, r->choices[k]);
-  }
+// The number of choices a stored record uses, unscrambled out of it alone.
+int storedChoiceCount(const unsigned char* stored, uint64_t offset, const Keystream& key) {
+  constexpr size_t countAt = offsetof(ChoiceQtRecord, choiceCount);
+  ChoiceQtRecord r;
+  const unsigned char* mask = key.at(offset + countAt);
+  unsigned char count[sizeof r.choiceCount];
+  for (size_t i = 0; i < sizeof count; ++i) count[i] = stored[countAt + i] ^ mask[i];
+  std::memcpy(&r.choiceCount, count, sizeof count);
+  return usedChoices(r);
 }
 
 // Byte order of words, sped up by comparing their first eight bytes as one number.
 struct SortKey {
-  uint64_t head = 0;  // the first eight bytes, big-endian, zero-padded
-  std::string_view text;
-  uint32_t id = 0;
-  SortKey() = default;
-  SortKey(std::string_view t, uint32_t i) : text(t), id(i) {
-    for (size_t k = 0; k < 8; ++k) head = (head << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
-  }
-  // string_view compares bytes as unsigned char, as the head does.
-  bool operator<(const SortKey& o) const { return head != o.head ? head < o.head : text < o.text; }
+  uint64_t head;  // the first eight bytes, big-endian, zero-padded
+  uint32_t id;
 };
+
+uint64_t headOf(std::string_view t) {
+  uint64_t head = 0;
+  for (size_t k = 0; k < 8; ++k) head = (head << 8) | (k < t.size() ? static_cast<unsigned char>(t[k]) : 0u);
+  return head;
+}
 
 // Collects which words each question holds while the records stream by. Each distinct token is
 // folded once and remembered, so the large variant table is asked once per token, not once per
@@ -133,10 +163,12 @@ class Tally {
  public:
   explicit Tally(const VariantTable& variants) : variants_(variants) {}
 
+  // The token must have seven more readable bytes after its end (see TextIds::keyOfPadded).
   void add(std::string_view token, int32_t q) {
-    uint32_t t = tokens_.find(token);
+    const TextIds::Key key = TextIds::keyOfPadded(token);
+    uint32_t t = tokens_.find(key);
     if (t == TextIds::kNone) {
-      t = tokens_.add(token);
+      t = tokens_.add(key);
       wordOfToken_.push_back(words_.add(foldVariant(token, variants_)));
       lastQuestion_.resize(words_.size(), -1);
     }
@@ -150,26 +182,34 @@ class Tally {
   void finish(WordCount* out) const {
     const uint32_t n = static_cast<uint32_t>(words_.size());
     std::vector<SortKey> sorted(n);
-    for (uint32_t w = 0; w < n; ++w) sorted[w] = SortKey(words_.text(w), w);
-    std::sort(sorted.begin(), sorted.end());
+    for (uint32_t w = 0; w < n; ++w) sorted[w] = {headOf(words_.text(w)), w};
+    // string_view compares bytes as unsigned char, as the head does.
+    std::sort(sorted.begin(), sorted.end(), [this](const SortKey& a, const SortKey& b) {
+      return a.head != b.head ? a.head < b.head : words_.text(a.id) < words_.text(b.id);
+    });
     std::vector<uint32_t> count(n), next(n);
     for (const Pair& p : pairs_) ++count[p.word];
     out->byWord.resize(n);
-    uint32_t first = 0;
+    out->chars.reserve(words_.chars());
+    uint32_t first = 0, most = 0;
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t w = sorted[i].id;
-      out->byWord[i] = {std::string(sorted[i].text), first, count[w]};
+      const std::string_view word = words_.text(w);
+      out->byWord[i] = {static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), first, count[w]};
+      out->chars.append(word);
       next[w] = first;
       first += count[w];
+      most = std::max(most, count[w]);
     }
     // Pairs come in question order, so every list comes out ascending.
     out->questions.resize(pairs_.size());
     for (const Pair& p : pairs_) out->questions[next[p.word]++] = p.question;
-    // Most questions first; stable, so equal counts keep word order.
+    // Most questions first, equal counts in word order: a counting sort, as counts are small.
+    std::vector<uint32_t> startOf(most + 2, 0);
+    for (const WordEntry& e : out->byWord) ++startOf[most - e.count + 1];
+    for (size_t c = 1; c < startOf.size(); ++c) startOf[c] += startOf[c - 1];
     out->byCount.resize(n);
-    for (uint32_t i = 0; i < n; ++i) out->byCount[i] = static_cast<int>(i);
-    std::stable_sort(out->byCount.begin(), out->byCount.end(),
-                     [out](int a, int b) { return out->byWord[a].count > out->byWord[b].count; });
+    for (uint32_t i = 0; i < n; ++i) out->byCount[startOf[most - out->byWord[i].count]++] = static_cast<int>(i);
   }
 
  private:
@@ -222,17 +262,11 @@ size_t normaliseChoice(char* text, size_t length) {
 }
 
 void countableTokens(std::string_view text, std::vector<std::string_view>* out) {
-  size_t start = 0;
-  for (size_t i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !isSeparator(static_cast<unsigned char>(text[i]))) continue;
-    std::string_view token = tokenWord(text.substr(start, i - start));
-    start = i + 1;
-    if (!token.empty()) out->push_back(token);
-  }
+  forEachToken(text, [out](std::string_view token) { out->push_back(token); });
 }
 
 std::string_view foldVariant(std::string_view token, const VariantTable& variants) {
-  const std::string* base = variants.empty() ? nullptr : variants.baseOf(token);
+  const std::string_view* base = variants.empty() ? nullptr : variants.baseOf(token);
   // An entry without a base folds nothing.
   if (base == nullptr || *base == "be" || base->empty()) return token;
   return *base;
@@ -256,22 +290,26 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
   VariantTable variants = variantPath != nullptr ? VariantTable::load(variantPath) : VariantTable{};
   if (progress != nullptr && progress->setRange != nullptr) progress->setRange(progress->ctx, 0, 100);
 
-  // Only the choices matter: each record is decoded just as far as they go.
+  // Only the choices matter: each is unscrambled just as far as its terminator, and normalised
+  // only when it has a byte that may start a two-byte character.
   Tally tally(variants);
-  std::vector<std::string_view> tokens;
   const int total = recordCount(h);
   const Keystream key(lib->scrambled);
   RecordReader records(lib->stream);
+  // Room past a choice's 96 bytes, so a token's hash may read whole words (TextIds::keyOfPadded).
+  char choice[kChoiceSlot + 8] = {};
   int lastSent = -1;
   int q = 0;
   for (const unsigned char* stored; (stored = records.next()) != nullptr; ++q) {
-    ChoiceQtRecord r;
-    size_t lengths[kMaxChoices];
-    decodeChoices(stored, static_cast<uint64_t>(q) * kRecordSize, key, &r, lengths);
-    tokens.clear();
-    for (int k = 0; k < usedChoices(r); ++k)
-      countableTokens(std::string_view(r.choices[k], normaliseChoice(r.choices[k], lengths[k])), &tokens);
-    for (std::string_view t : tokens) tally.add(t, q);
+    const uint64_t offset = static_cast<uint64_t>(q) * kRecordSize;
+    const int used = storedChoiceCount(stored, offset, key);
+    for (int k = 0; k < used; ++k) {
+      const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
+      uint64_t high;
+      size_t length = key.text(stored + at, kChoiceSlot, kChoiceSlot - 1, offset + at, choice, &high);
+      if (high != 0) length = normaliseChoice(choice, length);
+      forEachToken(std::string_view(choice, length), [&tally, q](std::string_view token) { tally.add(token, q); });
+    }
     recordProgress(progress, q, total, &lastSent);
   }
 
@@ -286,8 +324,8 @@ int vcGetWordRefQtNum(char* wordOut, int order) {
   const WordEntry& e = g_count.byWord[o == 0 ? cursor : g_count.byCount[cursor]];
   ++cursor;
   if (wordOut != nullptr) {
-    size_t n = std::min(e.word.size(), kWordOutCapacity - 1);
-    std::memcpy(wordOut, e.word.data(), n);
+    size_t n = std::min<size_t>(e.length, kWordOutCapacity - 1);
+    std::memcpy(wordOut, g_count.chars.data() + e.offset, n);
     wordOut[n] = '\0';
   }
   return static_cast<int>(e.count);

@@ -305,4 +305,56 @@ TEST(ShippedWordFiles, LookUpsWork) {
   }
 }
 
+// Irregular forms stand beside the regular ones, and -us, -is, -on and -y nouns take the plural in
+// use: every form is found through the engine's variant look-up and folds back onto its base.
+TEST(ShippedWordFiles, VariantsKeepRegularAndIrregularForms) {
+  const std::string dist = std::string(DATA_DIST_DIR) + "/quenmoor";
+  const std::string varys = dist + "/word_varys.idx";
+  auto table = corvalis::VariantTable::load((dist + "/vary_word.idx").c_str());
+  struct Case {
+    const char* base;
+    std::vector<const char*> forms;
+  };
+  const Case cases[] = {
+      {"work", {"works", "worked", "wrought", "working"}},
+      {"brother", {"brothers", "brethren"}},
+      {"penny", {"pennies", "pence"}},
+      {"learn", {"learned", "learnt"}},
+      {"bus", {"buses"}},
+      {"genius", {"geniuses"}},
+      {"cactus", {"cactuses", "cacti"}},
+      {"octopus", {"octopuses"}},
+      {"stimulus", {"stimuli"}},
+      {"radius", {"radii"}},
+      {"crisis", {"crises"}},
+      {"analysis", {"analyses"}},
+      {"hypothesis", {"hypotheses"}},
+      {"phenomenon", {"phenomena"}},
+      {"criterion", {"criteria"}},
+      {"electron", {"electrons"}},
+      {"city", {"cities"}},
+      {"day", {"days"}},
+      {"study", {"studies", "studied", "studying"}},
+      {"child", {"children"}},
+      {"go", {"goes", "went", "gone", "going"}},
+  };
+  char out[512];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base);
+    ASSERT_GT(vcFindVary(varys.c_str(), c.base, out, sizeof out), 0);
+    const std::string list = std::string("|") + out + "|";
+    for (const char* form : c.forms) {
+      EXPECT_NE(list.find(std::string("|") + form + "|"), std::string::npos) << form << " not in " << out;
+      const std::string* base = table.baseOf(form);
+      ASSERT_NE(base, nullptr) << form;
+      EXPECT_EQ(*base, c.base) << form;
+    }
+  }
+  // Rare slips of the regular rule stay out.
+  for (auto [base, slip] : {std::pair{"child", "childs"}, {"go", "goed"}, {"crisis", "crisises"}, {"man", "mens"}}) {
+    ASSERT_GT(vcFindVary(varys.c_str(), base, out, sizeof out), 0);
+    EXPECT_EQ((std::string("|") + out + "|").find(std::string("|") + slip + "|"), std::string::npos) << base;
+  }
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ int ImportQtForm::ImportQt(bool again) {
   }
   request.answersApart = rbAnswerSep->isChecked();
   request.skipRepeated = ckNoRepeat->isChecked();
-  request.installDir = state.InstallDir;
+  request.installDir = recordsDir(state);  // its "alltmpfile" takes the scratch files
   request.learnerDir = state.LearnerDir;
 
   const import::ImportOutcome outcome = runInBackground(request);

@@ -17,7 +17,7 @@ struct ImportRequest {
   QString mark;      // empty: no source mark
   bool answersApart = true;
   bool skipRepeated = true;
-  QString installDir;  // "alltmpfile" lives here
+  QString installDir;  // "alltmpfile" lives here: the records folder (InstallDir unless read-only)
   QString learnerDir;  // the book goes to its "userbook_choice"
 };
 

@@ -1,5 +1,6 @@
 #include "catalogue/import/text_viewer.h"
 
+#include <QDir>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,8 @@ bool openTextFile(const QString& path, QWidget* parent) {
     // Desktop viewers read UTF-8; the program's own files are GBK, so they get a UTF-8 copy.
     QString shown = path;
     if (import::detectEncoding(bytes) == import::Encoding::Gbk) {
-      QSaveFile copy(programState().InstallDir + QStringLiteral("/alltmpfile/utf8-") + QFileInfo(path).fileName());
+      QDir().mkpath(tempFolder(programState()));
+      QSaveFile copy(joinPath(tempFolder(programState()), QStringLiteral("utf8-") + QFileInfo(path).fileName()));
       const QByteArray utf8 = text.toUtf8();
       if (copy.open(QIODevice::WriteOnly) && copy.write(utf8) == utf8.size() && copy.commit()) shown = copy.fileName();
     }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kGuideLineCapacity = 198;
 constexpr qint64 kMaxIndexEntries = 200000;  // the engine's own limit on questions in a library
-constexpr int kDocumentCapacity = 1000000;
 
 // GBK path for the libraries; empty when GBK cannot express it.
 QByteArray gbkPath(const QString& path) { return toGbk(path).value_or(QByteArray()); }
@@ -71,9 +70,14 @@ int typicalQuestionCount(const QString& indexPath, int pointNumber) {
 }
 
 std::optional<QString> readScrambledPage(const QString& path) {
+  QByteArray buffer(kDocumentCapacity, Qt::Uninitialized);
+  return readScrambledPage(path, buffer);
+}
+
+std::optional<QString> readScrambledPage(const QString& path, QByteArray& buffer) {
   QByteArray p = gbkPath(path);
   if (p.isEmpty()) return std::nullopt;
-  QByteArray buffer(kDocumentCapacity, '\0');
+  buffer.resize(kDocumentCapacity);
   int n = VC_CALL(Marlowic, -1, vcInitGrammarIdx, p.constData(), buffer.data(), kDocumentCapacity);
   if (n <= 0) return std::nullopt;
   return fromGbk(buffer.constData(), n);
@@ -85,6 +89,27 @@ QString grammarDocumentBody(const QString& path) {
   const QString notice = QStringLiteral("语法讲解文件 ") + QDir::toNativeSeparators(path) +
                          QStringLiteral(" 已损坏或无法读取，不能显示这一讲。请重新安装本软件以修复它。");
   return QStringLiteral("<p style=\"color:#c00000\">") + notice.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+bool writeScrambledPage(const QString& path, const QString& text) {
+  QByteArray bytes = toGbk(text).value_or(QByteArray());
+  if (bytes.isEmpty() && !text.isEmpty()) {
+    bytes.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size();) {
+      char32_t cp = text[i].unicode();
+      qsizetype len = 1;
+      if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        len = 2;
+      }
+      auto gbk = cp == 0 ? std::nullopt : toGbk(text.mid(i, len));
+      bytes += gbk ? *gbk : QByteArrayLiteral("&#") + QByteArray::number(static_cast<uint>(cp)) + ';';
+      i += len;
+    }
+  }
+  QByteArray p = gbkPath(path);
+  if (p.isEmpty() || bytes.size() >= kDocumentCapacity) return false;
+  return VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, p.constData(), bytes.constData()) == 1;
 }
 
 }  // namespace pellacor

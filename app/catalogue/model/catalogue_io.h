@@ -37,9 +37,18 @@ using practice::writeWholeFile;
 // -1 when the index cannot be read.
 int typicalQuestionCount(const QString& indexPath, int pointNumber);
 
+// The reader's buffer size: documents, start pages and marked copies stay below it.
+inline constexpr int kDocumentCapacity = 1000000;
+
 // The plain text of a scrambled grammar document or start page; nullopt when it cannot be read
-// or is empty.
+// or is empty. The second form reads into a buffer of kDocumentCapacity bytes kept by the caller.
 std::optional<QString> readScrambledPage(const QString& path);
+std::optional<QString> readScrambledPage(const QString& path, QByteArray& buffer);
+
+// Writes text as a scrambled document through the grammar-file library, replacing the file
+// whole. Characters GBK cannot hold are written as character references. False when the file
+// cannot be written or the document would not fit the reader's buffer.
+bool writeScrambledPage(const QString& path, const QString& text);
 
 // The body to show for a grammar document: its text, or (when it cannot be read, is empty, too
 // large or not GBK text) a notice that names the damaged file, so no earlier page stays shown.

@@ -268,8 +268,8 @@ bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target
   const QString file = Catalogue::bookFileOfKey(n.key);
   target->nodeText = n.text;
   if (mode_ == 5) {
-    target->qtLibFile = kGrammarDataFile;
-    target->idxFile = kGrammarIndexFile;
+    target->qtLibFile = grammarDataFile();
+    target->idxFile = grammarIndexFile();
   } else {
     target->qtLibFile = curQtLibFile_ != nullptr ? *curQtLibFile_ : QString();
   }

@@ -4,6 +4,8 @@
 #include "catalogue/view/catalogue_view.h"
 #include "forms/practice_launch.h"
 #include "grammar/guide_model.h"
+#include "grammar/sibling_programs.h"
+#include "grammar/view/grammar_tools.h"
 #include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
@@ -39,14 +41,39 @@ void GrammarGuideForm::InitAllListBoxs() {
       showMessage(kGuideOpenError, MessageKind::Warning, this);
       break;
     case GuideLoad::Damaged:
-      showMessage(guideDamagedText(joinPath(state.InstallDir, kGuideFile)), MessageKind::Warning, this);
+      showMessage(guideDamagedText(joinPath(state.InstallDir, guideFile())), MessageKind::Warning, this);
       break;
     case GuideLoad::Loaded:
       break;
   }
   grammar->fillTree();
   catalogue->fill();
+  ShowMarkedDir();
 }
+
+GrammarTools* GrammarGuideForm::grammarTools() {
+  if (grammarTools_ == nullptr) grammarTools_ = new GrammarTools(this, grammarView(), guide_.get());
+  return grammarTools_;
+}
+void GrammarGuideForm::btMark_click() { grammarTools()->btMark_click(); }
+int GrammarGuideForm::AppendBookMark(const QString& szMarkName, int nColor, int nId) {
+  return grammarTools()->AppendBookMark(szMarkName, nColor, nId);
+}
+void GrammarGuideForm::ShowMarkedDir() { grammarTools()->ShowMarkedDir(); }
+void GrammarGuideForm::btRemovePageMarks_click() { grammarTools()->btRemovePageMarks_click(); }
+void GrammarGuideForm::RemovePageMark(const QString& sMarkNodeId) { grammarTools()->RemovePageMark(sMarkNodeId); }
+void GrammarGuideForm::btRemoveBookmark_click() { grammarTools()->btRemoveBookmark_click(); }
+void GrammarGuideForm::btSearchInGrammar_click() { grammarTools()->btSearchInGrammar_click(); }
+void GrammarGuideForm::SearchInDir(const QString& szWord) { grammarTools()->SearchInDir(szWord); }
+void GrammarGuideForm::SearchAll(const QString& szWord) { grammarTools()->SearchAll(szWord); }
+void GrammarGuideForm::btSearchInPage_click() { grammarTools()->btSearchInPage_click(); }
+void GrammarGuideForm::SearchWord(const QString&, const QString& szSearchword, bool bWholeWord) {
+  grammarTools()->SearchWord(szSearchword, bWholeWord);
+}
+void GrammarGuideForm::btPanSearch_click() { grammarTools()->btPanSearch_click(); }
+int GrammarGuideForm::SearchWordInRevArov() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Dictionary)); }
+int GrammarGuideForm::SearchWordInSenthra() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Sentence)); }
+int GrammarGuideForm::SearchWordInMarel() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Reading)); }
 
 void GrammarGuideForm::AddNewBook(const QString& szType, const QString& szBookFile, int nNewQtNumAdded) {
   catalogueView()->addNewBook(szType, szBookFile, nNewQtNumAdded);

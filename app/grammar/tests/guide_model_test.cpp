@@ -94,7 +94,7 @@ TEST_F(GuideModelTest, BuildsBothTreesWithCountsAndBooks) {
 }
 
 TEST_F(GuideModelTest, ADamagedGuideFileIsReportedAsDamaged) {
-  const QString guide = f.install() + u'/' + kGuideFile;
+  const QString guide = f.install() + u'/' + guideFile();
   struct Case {
     QByteArray bytes;
     bool huge;

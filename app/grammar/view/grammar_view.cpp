@@ -273,8 +273,8 @@ bool GrammarView::typicalTarget(practice::LaunchTarget* target) {
   }
   target->kind = practice::LaunchKind::TypicalExamples;
   target->nodeText = CurContentCaption;
-  target->qtLibFile = kGrammarDataFile;
-  target->idxFile = kGrammarIndexFile;
+  target->qtLibFile = grammarDataFile();
+  target->idxFile = grammarIndexFile();
   target->grammarIds = {grammarIdNumber(CurGrammarId)};
   return true;
 }

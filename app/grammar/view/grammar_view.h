@@ -45,6 +45,9 @@ class GrammarView : public QObject {
   bool practiceTarget(practice::LaunchTarget* target);
   // The typical questions of the point being read; false (after telling the learner) without a point.
   bool typicalTarget(practice::LaunchTarget* target);
+  // The click on an article tree item; the marked and search trees, made on first use.
+  void nodeClick(QTreeWidgetItem* item);
+  QTreeWidget* ensureTree(const QString& name);
 
   QString CurGrammarId;
   QString CurContentCaption;
@@ -53,14 +56,12 @@ class GrammarView : public QObject {
   bool GuideEntered = false;
 
  private:
-  void nodeClick(QTreeWidgetItem* item);
   QTreeWidgetItem* itemOfId(const QString& id) const;
   void setCaption(const QString& caption);
   void updateHistoryButtons();
   void showHistoryPoint(NavKind kind);
   void armDocument();
   void playSentence(const QString& name);
-  QTreeWidget* ensureTree(const QString& name);
 
   MainForm* form_;
   GuideModel* model_;

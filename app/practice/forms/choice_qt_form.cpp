@@ -20,6 +20,7 @@
 
 #include "books.h"
 #include "forms/practice_dialogs.h"
+#include "grammar/view/word_lookup.h"
 #include "page_events.h"
 #include "selection.h"
 #include "shell/gbk_text.h"
@@ -46,6 +47,7 @@ SessionContext sessionContext() {
   SessionContext c;
   c.productMode = s.ProductMode;
   c.installDir = s.InstallDir;
+  c.tempDir = tempFolder(s);
   c.learnerDir = s.LearnerDir;
   c.commentFileName = s.CommentFileName.isEmpty() ? QStringLiteral("dedevir.dat.cmt") : s.CommentFileName;
   return c;
@@ -420,12 +422,30 @@ void ChoiceQtForm::EHtmlEventHandler() {
       }
       ShowQtAnswer(e.k - 1);
       return;
-    case PageAction::ToSentence:
-      showMessage(QStringLiteral("Korvane英语软件的特点是不同产品之间能够实现互动，配合使用以达到最佳效果\r\n\r\n"
-                                 "本功能将您选中的句子存入《Miravel》软件中，以便学习\r\n\r\n"
-                                 "目前您没有安装《Miravel》，不能实现本功能。"),
-                  MessageKind::Information, this);
+    case PageAction::ToSentence: {
+      if (!siblingInstalled(Sibling::Sentence)) {
+        showMessage(QStringLiteral("Korvane英语软件的特点是不同产品之间能够实现互动，配合使用以达到最佳效果\r\n\r\n"
+                                   "本功能将您选中的句子存入《Miravel》软件中，以便学习\r\n\r\n"
+                                   "目前您没有安装《Miravel》，不能实现本功能。"),
+                    MessageKind::Information, this);
+        return;
+      }
+      if (!session_.bSubmited) {
+        showMessage(QStringLiteral("交卷之前不能进行此项操作，否则等于看了答案了。"), MessageKind::Information, this);
+        return;
+      }
+      // The stem and the correct choice, completed into one sentence by the library.
+      const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray{QStringLiteral("Problem%1").arg(e.n),
+                                                                     QStringLiteral("Choice%1-%2").arg(e.k).arg(e.c)})
+                                                .toJson(QJsonDocument::Compact));
+      wbQuiz->runScript(QStringLiteral("window.practice ? %1.map(function(id){return practice.text(id);}) : null").arg(ids),
+                        [this](const QVariant& texts) {
+                          const QVariantList t = texts.toList();
+                          if (t.size() != 2) return;
+                          SendToSentenceProgram(engine_.sentence(t[0].toString(), t[1].toString()), {}, {}, this);
+                        });
       return;
+    }
     case PageAction::GrammarLink:
       if (test) {
         showMessage(QStringLiteral("测验的时候不能看语法知识"), MessageKind::Information, this);
@@ -815,7 +835,7 @@ void ChoiceQtForm::printView(HtmlView* view) {
   QPrinterInfo printer = QPrinterInfo::defaultPrinter();
   if (printer.isNull()) {
     // No printer: a PDF the learner can print elsewhere, opened in the system's viewer.
-    const QString dir = joinPath(programState().InstallDir, QStringLiteral("alltmpfile"));
+    const QString dir = tempFolder(programState());
     QDir().mkpath(dir);
     lastPrintFile_ = dir + QStringLiteral("/tmpprint.pdf");
     QEventLoop loop;
@@ -889,10 +909,7 @@ void ChoiceQtForm::lbDict_click() {
                 MessageKind::Information, this);
     return;
   }
-  // The dictionary program starts with an argument list, never through a shell.
-  if (!QProcess::startDetached(joinPath(programState().InstallDir, QStringLiteral("revarov.exe")),
-                               {QStringLiteral("Search"), text}))
-    showNotAvailable(QStringLiteral("词典"), this);
+  lookUpInSibling(Sibling::Dictionary, text, this);
 }
 
 void ChoiceQtForm::lbToGrammar_Click() {

@@ -184,6 +184,54 @@ TEST_F(LearnerFolderTest, SubFolderInTheWayFailsClearly) {
   EXPECT_TRUE(log.texts[0].contains(QLatin1String("userguide")));
 }
 
+// The second configuration's vocabulary product keeps notes like the grammar product: its
+// learner folder gets a blank comment file sized to its one library.
+TEST_F(LearnerFolderTest, SecondConfigurationVocabularyProductGetsItsCommentFile) {
+  setProductTables(state_, 6, true);
+  install_.writeText(QStringLiteral("lib/wordsqt.dat"), QByteArray(3 * 1532, '\0'));
+  QString dir = install_.path(QStringLiteral("anna.ile"));
+  QDir().mkpath(dir);
+  ASSERT_TRUE(PrepareLearnerFolder(state_, dir));
+  EXPECT_EQ(QFileInfo(dir + QStringLiteral("/wordsqt.dat.cmt")).size(), 3 * 512);
+}
+
+// What each build configuration and mode reads, shows and is called.
+TEST(ProductTables, BothConfigurations) {
+  struct Case {
+    int mode;
+    bool second;
+    const char16_t* code;
+    const char16_t* data;
+    const char16_t* comments;
+    const char16_t* guide;
+    const char16_t* window;
+    int libraries;
+  };
+  const Case cases[] = {
+      {5, false, u"110", u"lib/newdedevir.dat", u"dedevir.dat.cmt", u"grammarguide.txt", u"GrammarGuideForm", 1},
+      {6, false, u"101", u"qtlib/十年高考真题及扩展.dat", u"", u"grammarguide.txt", u"TolvexMainForm", 3},
+      {5, true, u"105", u"lib/dedevir.dat", u"dedevir.dat.cmt", u"grammarguide.txt", u"GrammarGuideForm", 1},
+      {6, true, u"100", u"lib/wordsqt.dat", u"wordsqt.dat.cmt", u"wordsqtguide.txt", u"GrammarGuideForm", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.second ? ", second configuration" : ""));
+    ProgramState s;
+    setProductTables(s, c.mode, c.second);
+    EXPECT_EQ(s.ProductCode, QString::fromUtf16(c.code));
+    ASSERT_EQ(s.LibraryFiles.size(), c.libraries);
+    EXPECT_EQ(s.LibraryFiles[0].dataFile, QString::fromUtf16(c.data));
+    EXPECT_EQ(s.CommentFileName, QString::fromUtf16(c.comments));
+    EXPECT_EQ(mainWindowClass(c.mode, c.second), QString::fromUtf16(c.window));
+    const GuideFiles guide = guideFiles(c.mode, c.second);
+    EXPECT_EQ(guide.guideFile, QString::fromUtf16(c.guide));
+    if (c.mode == 5 || c.second) {
+      EXPECT_EQ(guide.dataFile, s.LibraryFiles[0].dataFile);
+      EXPECT_EQ(guide.indexFile, s.LibraryFiles[0].indexFile);
+    }
+  }
+  EXPECT_EQ(guideFiles(6, true).indexFile, QStringLiteral("lib/wordsqt.idx"));
+}
+
 TEST(Settings, FlagsAndMissingValues) {
   test::clearSettings();
   EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));

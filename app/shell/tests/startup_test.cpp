@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "shell/program_state.h"
@@ -150,6 +151,51 @@ TEST_F(StartupTest, ScratchFolderThatCannotBeMadeEnds) {
   EXPECT_EQ(start(), StartupEnd::TempFolderFailed);
   ASSERT_EQ(log.texts.size(), 1);
   EXPECT_TRUE(log.texts[0].contains(QLatin1String("alltmpfile")));
+}
+
+// An installed product folder (marked, or read-only) is never written: the learner folder, the
+// scratch folder and the libraries the product edits go to the per-user records folder.
+TEST_F(StartupTest, InstalledProductKeepsRecordsInTheUsersDataFolder) {
+  for (int mode : {5, 6}) {
+    SCOPED_TRACE(mode);
+    TempInstall install(mode);
+    install.writeIndexFile();
+    install.writeLibrary(2);
+    install.writeText(QStringLiteral("alltmpfile/blank.htm"), "<html><body></body></html>");
+    install.writeText(QLatin1String(kPerUserMark), "");
+    const QString records = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                            QStringLiteral("/pellacor/") + productTitle(mode).toLower();
+    QDir(records).removeRecursively();
+    const QStringList shipped = QDir(install.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QString lib = programState().LibraryFiles.value(0).dataFile;
+    hooks_.installDir = install.dir();
+    test::clearSettings();
+    MessageLog log;
+    ASSERT_EQ(start(mode), StartupEnd::MainWindowShown) << log.texts.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(state_.RecordsDir, records);
+    EXPECT_EQ(state_.DataDir, records);
+    EXPECT_EQ(shownDataDir(state_), records);
+    EXPECT_EQ(state_.LearnerDir, records + QStringLiteral("/anna.ile"));
+    EXPECT_TRUE(QFileInfo(state_.LearnerDir + QStringLiteral("/userbook_choice")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(records + QStringLiteral("/alltmpfile/blank.htm")));
+    EXPECT_EQ(QDir(install.dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), shipped);
+    if (mode == 6) {
+      // The vocabulary libraries take the learner's edits, so the product works on its own copies.
+      EXPECT_EQ(state_.LibraryFiles.value(0).dataFile, records + QLatin1Char('/') + lib);
+      EXPECT_EQ(QFileInfo(records + QLatin1Char('/') + lib).size(), 2 * 1532);
+      EXPECT_TRUE(QFileInfo(records + QLatin1Char('/') + lib).isWritable());
+    } else {
+      EXPECT_EQ(state_.LibraryFiles.value(0).dataFile, lib);
+      EXPECT_EQ(QFileInfo(state_.LearnerDir + QStringLiteral("/dedevir.dat.cmt")).size(), 2 * 512);
+    }
+    // The next start finds the learner there and asks no more.
+    logins_ = 0;
+    startup_ = Startup{};
+    ASSERT_EQ(start(mode), StartupEnd::MainWindowShown);
+    EXPECT_EQ(logins_, 0);
+    startup_ = Startup{};
+  }
 }
 
 TEST_F(StartupTest, SecondCopyIsRefused) {

@@ -131,14 +131,14 @@ TEST_F(RulesWithInstall, CountTransferFileAndRtf) {
 }
 
 TEST(WordFreqRules, PhoneticCodeAsIpa) {
-  // The same table as the rich-text export: ə, ɜ, ɪ, i, ʃ, ŋ, æ, ɒ, ɔ, ɑ, e before ə.
+  // The same table as the rich-text export: ə, ɜ, ɪ, i, ʃ, ŋ, æ, ɒ, ɔ, ɑ, e before ə, ɔɪ.
   struct Case {
     const char* code;
     const char* ipa;
   } cases[] = {{"[9pl]", "[æpl]"},  {"[g2u]", "[gəʊ]"}, {"[b2:d]", "[bɜ:d]"}, {"[sit]", "[sɪt]"},
                {"[si:t]", "[si:t]"}, {"[6ip]", "[ʃɪp]"}, {"[si8]", "[sɪŋ]"},  {"[h0t]", "[hɒt]"},
                {"[w0:k]", "[wɔ:k]"}, {"[fa:]", "[fɑ:]"}, {"[/2]", "[eə]"},   {"[b/d]", "[bɛd]"},
-               {"[X4i7]", "[ˌθɪʒ]"}, {"[5u3]", "[ðʊʌ]"},  {"[]", "[]"}};
+               {"[X4i7]", "[ˌθɪʒ]"}, {"[5u3]", "[ðʊʌ]"},  {"[t60is]", "[tʃɔɪs]"}, {"[]", "[]"}};
   for (const Case& c : cases) EXPECT_EQ(phoneticToIpa(c.code), QString::fromUtf8(c.ipa)) << c.code;
 }
 

@@ -17,9 +17,9 @@ using testing::writeInts;
 int fixedCount(const QString& name) { return name.endsWith(".imp") ? 12 : 3; }
 
 const std::vector<LibraryEntry> kLibraries = {
-    {"qtlib/十年高考真题及扩展.dat", "十年高考真题及扩展(61题)"},
-    {"qtlib/中考真题及扩展.dat", "中考真题及扩展(63题)"},
-    {"qtlib/大学词汇练习.dat", "大学词汇练习(62题)"},
+    {"qtlib/十年高考真题及扩展.dat", "十年高考真题及扩展(410题)"},
+    {"qtlib/中考真题及扩展.dat", "中考真题及扩展(408题)"},
+    {"qtlib/大学词汇练习.dat", "大学词汇练习(408题)"},
 };
 
 TEST(CatalogueMode6, BuildsLibrariesRootsAndBooks) {
@@ -33,7 +33,7 @@ TEST(CatalogueMode6, BuildsLibrariesRootsAndBooks) {
   const TreeModel& t = c.tree;
   ASSERT_EQ(t.size(), 7);
   EXPECT_EQ(t.node(0).key, QStringLiteral("CLAS_OriQtLib0000|qtlib/十年高考真题及扩展.dat"));
-  EXPECT_EQ(t.node(0).text, QStringLiteral("十年高考真题及扩展(61题)"));
+  EXPECT_EQ(t.node(0).text, QStringLiteral("十年高考真题及扩展(410题)"));
   EXPECT_EQ(t.node(3).key, "CLAS_DigestQtLib0003");
   EXPECT_EQ(t.node(3).text, QStringLiteral("您摘录的题库"));
   EXPECT_EQ(t.node(4).key, "CLAS_ImportQtLib0004");

@@ -21,6 +21,7 @@
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
 #include "shell/tests/hostile_pages.h"
+#include "shell/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace {
@@ -575,6 +576,57 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
   // A meta refresh is no script: a policy cannot stop it, and the browser follows it.
   const QStringList requests = trap.requests.filter(QRegularExpression(QStringLiteral("^GET /(?!refresh )")));
   EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
+  form->close();
+}
+
+// The "词典" link and the sentence icon go through the word look-ups of the grammar guide.
+TEST_F(PracticeWindowTest, DictionaryLinkAndSentenceIconUseTheSiblingLookUps) {
+  ChoiceQtForm* form = openForm();
+  form->lbDict_click();  // nothing selected
+  EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能可以在词典中查题目里的生词")));
+  form->quizView()->runScriptAndWait(
+      "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
+      "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
+      "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+  log_.texts.clear();
+  form->lbDict_click();
+  EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能在Korvane公司的《Lexorin2》软件")));
+  bool entryShown = false;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String("DictEntryForm") && w->isVisible()) entryShown = true;
+  EXPECT_TRUE(entryShown);
+
+  const QString icon = form->quizView()->runScriptAndWait("document.querySelector('[id^=ToSenthra]').id").toString();
+  ASSERT_FALSE(icon.isEmpty());
+  log_.texts.clear();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_TRUE(log_.texts.value(0).contains(QStringLiteral("目前您没有安装《Miravel》，不能实现本功能。")));
+
+  // A sentence program installed through the settings gets the hand-over file and its argument.
+  QTemporaryDir sibling;
+  QFile script(sibling.filePath("senthra"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\necho \"[$1]\" > \"$(dirname \"$0\")/args.txt\"\n");
+  script.close();
+  script.setPermissions(script.permissions() | QFile::ExeOwner);
+  ASSERT_TRUE(writeSetting("senthra", "user", "InstallPath", sibling.path() + "/"));
+  log_.texts.clear();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));
+  EXPECT_EQ(log_.texts.value(0), QStringLiteral("交卷之前不能进行此项操作，否则等于看了答案了。"));
+  whenDialog<BoardForm>([](BoardForm* b) { b->accept(); });
+  form->lbSubmit_Click();
+  pressInPage(form, icon);
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(sibling.filePath("args.txt")); }));
+  QFile args(sibling.filePath("args.txt"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(args.readAll(), QByteArray("[DigestFile]\n"));
+  QFile digest(sibling.filePath("DigestFile.txt"));
+  ASSERT_TRUE(digest.open(QIODevice::ReadOnly));
+  const QByteArray handed = digest.readAll();
+  EXPECT_TRUE(handed.endsWith("\r\n\r\n\r\n"));
+  EXPECT_GT(handed.size(), 6);
   form->close();
 }
 
