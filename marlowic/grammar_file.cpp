@@ -31,10 +31,14 @@ extern "C" {
 int vcInitGrammarIdx(const char* path, char* out, int capacity) {
   if (out == nullptr || capacity <= 0) return -1;
   std::string bytes;
-  if (!pellacor::readWholeFile(path, &bytes)) return -1;
   // A document that does not fit is no document: a cut copy, marked and saved, would lose its tail.
-  if (bytes.size() > static_cast<size_t>(capacity - 1)) {
-    out[0] = '\0';
+  // It is refused before it is read (and leaves an empty string, unlike a missing one).
+  if (!pellacor::readWholeFile(path, &bytes, static_cast<uint64_t>(capacity - 1))) {
+    FILE* f = pellacor::openFile(path, "rb");
+    if (f != nullptr) {
+      std::fclose(f);
+      out[0] = '\0';
+    }
     return -1;
   }
   marlowic::scrambleDocument(bytes.data(), bytes.size());

@@ -1,5 +1,10 @@
 #include "catalogue/main_commands.h"
 
+#include <QStringDecoder>
+#include <optional>
+
+#include "gbk.h"
+
 namespace pellacor {
 
 QVector<MainCommand> panelCommands(int mode) {
@@ -51,6 +56,38 @@ QVector<MenuItem> treeMenuItems(int mode, bool bookSelected) {
 
 bool armedOnStartPage(int mode, const QString& id) {
   return mode == 5 || id == QLatin1String("lkbStartGrm") || id == QLatin1String("lkbManageUser");
+}
+
+namespace {
+
+// Text of a page that is valid UTF-8 or valid GBK; nullopt for bytes that are neither.
+std::optional<QString> strictPageText(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8(bytes);
+  if (!utf8.hasError()) return text;
+  if (auto converted = gbkToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+    return QString::fromStdString(*converted);
+  return std::nullopt;
+}
+
+}  // namespace
+
+StartPageBody startPageBody(const QByteArray* bytes, const QString& source) {
+  if (bytes != nullptr) {
+    // A page is read up to its first zero byte, as the engine hands it over.
+    const QByteArray page = bytes->left(bytes->indexOf('\0') < 0 ? bytes->size() : bytes->indexOf('\0'));
+    std::optional<QString> text = strictPageText(page);
+    if (text && text->contains(QLatin1String("lkbStartGrm"))) return {*text, {}};
+  }
+  const QString problem = QStringLiteral("开始页文件 ") + source +
+                          QStringLiteral(" 已损坏或无法读取，现在显示的是简化的开始页。重新安装本软件可以修复它。");
+  QString html = QStringLiteral("<p style=\"color:#c00000\">") + problem.toHtmlEscaped() + QStringLiteral("</p>") +
+                 QStringLiteral("<p>用户：<span id=\"lbUserName\"></span></p>"
+                                "<p>学习记录存放在：<span id=\"lbDataDir\"></span></p>"
+                                "<p><a href=\"#\" id=\"lkbStartGrm\">开始学习</a></p>"
+                                "<p><a href=\"#\" id=\"lkbManageUser\">用户管理</a>&nbsp;&nbsp;"
+                                "<a href=\"#\" id=\"lkbChangeDataDir\">更改存放学习记录的文件夹</a></p>");
+  return {html, problem};
 }
 
 QString versionLabel(const QString& productCode) {

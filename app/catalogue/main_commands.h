@@ -2,6 +2,7 @@
 // build controls from them and dispatch by name.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
@@ -38,6 +39,16 @@ QVector<MenuItem> treeMenuItems(int mode, bool bookSelected);
 // Whether a start-page element "lkb..." acts in a mode; the others are hidden. The learner
 // management is reachable in both products.
 bool armedOnStartPage(int mode, const QString& id);
+
+// The body shown as the start page. The page's own text when it is sound (readable, valid UTF-8
+// or GBK, holding the start link); otherwise a built-in page with the start link and the learner
+// links, and `problem` says which file (or address) is damaged. `bytes` is null when the page
+// could not be read at all.
+struct StartPageBody {
+  QString html;
+  QString problem;
+};
+StartPageBody startPageBody(const QByteArray* bytes, const QString& source);
 
 // "Version: 1.10" for product code 110.
 QString versionLabel(const QString& productCode);

@@ -158,14 +158,17 @@ void MainForm::fillStartPage() {
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
                               : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm");
     QByteArray buffer(kStartPageBuffer, ' ');
-    auto path = toGbk(joinPath(state.InstallDir, file));
+    const QString fullPath = joinPath(state.InstallDir, file);
+    auto path = toGbk(fullPath);
+    // The engine refuses a page larger than the buffer without reading it.
     int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
-    if (n > 0) wbContent->setBodyHtml(fromGbk(buffer.constData(), qMin<qsizetype>(n, buffer.size())));
+    if (n >= 0) buffer.truncate(n);
+    showStartPage(startPageBody(n >= 0 ? &buffer : nullptr, QDir::toNativeSeparators(fullPath)));
   } else {
     QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
                               : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
     auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
-    if (text && !text->isEmpty()) wbContent->setBodyHtml(decodePageText(*text));
+    showStartPage(startPageBody(text ? &*text : nullptr, state.StartPageBase + page));
   }
   armStartPage();
 }
@@ -193,6 +196,11 @@ void MainForm::armStartPage() {
       emit startPageLoaded();
     });
   });
+}
+
+void MainForm::showStartPage(const StartPageBody& page) {
+  wbContent->setBodyHtml(page.html);
+  startPageProblem_ = page.problem;
 }
 
 void MainForm::EHtmlEventHandler() {

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "catalogue/main_commands.h"
 #include "launch.h"
 #include "shell/html_view.h"
 #include "shell/skin.h"
@@ -24,6 +25,8 @@ class MainForm : public QWidget {
 
   void Form_Load();  // the loading steps; the start page follows on the timer
   bool startPageShown() const { return startPageShown_; }
+  // Which start page file is damaged when the built-in one is shown instead; empty otherwise.
+  const QString& startPageProblem() const { return startPageProblem_; }
   bool mainViewEntered() const { return mainViewEntered_; }
   // The main view is in place and its first page shown: the learner can use it.
   bool mainViewReady() const { return mainViewReady_; }
@@ -124,6 +127,8 @@ class MainForm : public QWidget {
   QString destDir_;
   QString eventType_, eventId_, eventName_, eventValue_;
   bool startPageShown_ = false;
+  QString startPageProblem_;
+  void showStartPage(const StartPageBody& page);
   bool mainViewEntered_ = false;
   bool mainViewReady_ = false;
   bool smallScreen_ = false;

@@ -2,21 +2,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "catalogue/model/catalogue_io.h"
 #include "grammar/grammar_id.h"
 
 namespace pellacor {
 
-bool GuideModel::load(const QString& installDir, const QString& learnerDir) {
+QString guideDamagedText(const QString& path) {
+  return QStringLiteral("语法指南的目录文件 ") + QDir::toNativeSeparators(path) +
+         QStringLiteral(" 已损坏，语法目录无法完整显示。请重新安装本软件以修复它。");
+}
+
+GuideLoad GuideModel::load(const QString& installDir, const QString& learnerDir) {
   installDir_ = installDir;
   learnerDir_ = learnerDir;
   index = QuestionIndex(readQuestionIndex(installDir + u'/' + grammarIndexFile()));
   article.clear();
   catalogue = Catalogue();
 
-  auto lines = readGuideFile(installDir + u'/' + guideFile());
-  if (!lines) return false;
+  const QString guidePath = installDir + u'/' + guideFile();
+  const QFileInfo guideInfo(guidePath);
+  if (guideInfo.isFile() && guideInfo.size() > kMaxGuideBytes) return GuideLoad::Damaged;  // never read
+  auto lines = readGuideFile(guidePath);
+  if (!lines) return GuideLoad::CannotOpen;
+  // Bytes that are no GBK text decode as replacement characters.
+  const bool undecodable = std::any_of(lines->begin(), lines->end(),
+                                       [](const QString& l) { return l.contains(QChar::ReplacementCharacter); });
   GuideTrees trees;
   buildGuideTrees(*lines, [this](int point) { return questionCount(point); }, trees, runningNumber);
   article = std::move(trees.article);
@@ -24,7 +36,7 @@ bool GuideModel::load(const QString& installDir, const QString& learnerDir) {
   catalogue.digestRoot = trees.digestRoot;
   catalogue.addBookFiles(learnerDir, false, [this](const QString& f) { return bookEntries(f); }, runningNumber);
   appendCategoryCounts(catalogue, article, [this](int node) { return questionCountUnder(article, node, index); });
-  return true;
+  return undecodable || (article.size() == 0 && !lines->isEmpty()) ? GuideLoad::Damaged : GuideLoad::Loaded;
 }
 
 int GuideModel::typicalCount(const QString& grammarId) const {

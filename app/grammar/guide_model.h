@@ -22,13 +22,20 @@ inline QString guideFile() { return guideFiles(programState().ProductMode).guide
 inline QString grammarIndexFile() { return guideFiles(programState().ProductMode).indexFile; }
 inline QString grammarDataFile() { return guideFiles(programState().ProductMode).dataFile; }
 inline const QString kGuideOpenError = QStringLiteral("节目索引文件打开错误");
+// A guide file far larger than any real one (a few thousand lines of at most 198 bytes).
+constexpr qint64 kMaxGuideBytes = 4 << 20;
+
+enum class GuideLoad { Loaded, CannotOpen, Damaged };
+// The learner's message for a damaged guide file, naming it.
+QString guideDamagedText(const QString& path);
 
 class GuideModel {
  public:
   // InitAllListBoxs without the widgets: reads the index, builds both trees from the guide file
-  // and adds the learner's books. False when the guide file cannot be opened (the trees stay
-  // empty; the caller shows kGuideOpenError).
-  bool load(const QString& installDir, const QString& learnerDir);
+  // and adds the learner's books. CannotOpen when the guide file cannot be opened (the trees stay
+  // empty; the caller shows kGuideOpenError); Damaged when it is too large (trees empty), holds
+  // bytes that are no GBK text, or gives no node at all (the caller shows guideDamagedText).
+  GuideLoad load(const QString& installDir, const QString& learnerDir);
 
   const QString& installDir() const { return installDir_; }
   const QString& learnerDir() const { return learnerDir_; }

@@ -38,15 +38,6 @@ QString bookOwnName(const QString& bookFile) {
   return dash < 0 ? QString() : name.mid(dash + 1, end - dash - 1);
 }
 
-BookNameProblem checkBookName(const QString& trimmedName) {
-  if (trimmedName.isEmpty()) return BookNameProblem::Empty;
-  if (trimmedName.contains(u'.')) return BookNameProblem::HasDot;
-  static const QString bad = QStringLiteral("/\\*:?<>\"|");
-  for (QChar c : trimmedName)
-    if (bad.contains(c) || c.unicode() < 32) return BookNameProblem::BadCharacter;
-  return BookNameProblem::None;
-}
-
 std::vector<int32_t> renumberBook(const std::vector<int32_t>& entries, const std::vector<int32_t>& deletedAscending) {
   std::vector<int32_t> out;
   out.reserve(entries.size());

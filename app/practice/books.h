@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "names.h"
+
 namespace pellacor::practice {
 
 // The wrong-question book's own name.
@@ -28,10 +30,9 @@ QStringList booksOfLibrary(const QString& learnerDir, const QString& qtLibFile);
 // The book's own name of a book file: the part between the first "-" and ".usd".
 QString bookOwnName(const QString& bookFile);
 
-// Why a book name cannot be used, or empty when it can. Names that could leave the book folder
-// or that file systems refuse are turned down here, before anything is written.
-enum class BookNameProblem { None, Empty, HasDot, BadCharacter };
-BookNameProblem checkBookName(const QString& trimmedName);
+// Why a book name cannot be used: the common name rule (names.h), applied before anything is written.
+using BookNameProblem = NameProblem;
+inline BookNameProblem checkBookName(const QString& trimmedName) { return checkName(trimmedName); }
 
 // The entries of a book after the records `deletedAscending` were removed from its library:
 // deleted numbers go, every other number m drops by the count of deleted numbers below m.

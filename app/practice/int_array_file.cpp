@@ -1,14 +1,24 @@
 #include "int_array_file.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "file_io.h"
+
 namespace pellacor::practice {
+namespace {
+constexpr qint64 kMaxIntArrayBytes = 200000 * 4;  // one number per question of the largest library
+}  // namespace
 
 std::vector<int32_t> readIntArrayFile(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  // Far more numbers than any library has questions: a damaged file, not read.
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIntArrayBytes) return {};
   const QByteArray bytes = f.readAll();
   std::vector<int32_t> values(static_cast<size_t>(bytes.size() / 4));
   for (size_t i = 0; i < values.size(); ++i) values[i] = qFromLittleEndian<int32_t>(bytes.constData() + 4 * i);
@@ -21,14 +31,35 @@ bool writeIntArrayFile(const QString& path, const std::vector<int32_t>& values) 
   return writeWholeFile(path, bytes);
 }
 
+namespace {
+
+// QSaveFile's named temporaries ("<name>.XXXXXX") left by saves that were cut off; older than a
+// minute, so a save running right now in another process keeps its own.
+void removeStaleSaveTemporaries(const QString& path) {
+  const QFileInfo target(path);
+  static const QRegularExpression suffix(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+  const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-60);
+  const QFileInfoList entries =
+      target.dir().entryInfoList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& e : entries)
+    if (suffix.match(e.fileName().mid(target.fileName().size())).hasMatch() && e.lastModified().toUTC() < before)
+      QFile::remove(e.filePath());
+}
+
+}  // namespace
+
 bool writeWholeFile(const QString& path, const QByteArray& bytes) {
+  removeStaleSaveTemporaries(path);
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly)) return false;
   if (f.write(bytes) != bytes.size()) {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  // The new name must survive a power cut too.
+  syncFolderOf(QFile::encodeName(path).toStdString());
+  return true;
 }
 
 }  // namespace pellacor::practice

@@ -11,13 +11,15 @@
 
 namespace pellacor::practice {
 
-// Every whole element of the file; empty for a missing file. A trailing partial element is ignored.
+// Every whole element of the file; empty for a missing file or one far larger than any
+// library's question count (refused unread). A trailing partial element is ignored.
 std::vector<int32_t> readIntArrayFile(const QString& path);
 
 // False when the file could not be written; the old file then stays as it was.
 bool writeIntArrayFile(const QString& path, const std::vector<int32_t>& values);
 
-// Replaces a whole file (temporary file, then rename); false leaves the old file as it was.
+// Replaces a whole file (temporary file, then rename, then the folder synced) after removing
+// temporaries that earlier interrupted saves of it left; false leaves the old file as it was.
 bool writeWholeFile(const QString& path, const QByteArray& bytes);
 
 }  // namespace pellacor::practice

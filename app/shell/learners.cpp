@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <filesystem>
 
+#include "names.h"
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
@@ -14,12 +15,9 @@
 namespace pellacor {
 
 std::optional<QString> learnerNameRefusal(const QString& name) {
-  bool control = std::any_of(name.begin(), name.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
-  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')) ||
-      control) {
-    return QStringLiteral("用户名将用作文件夹的名字，不能包含“/”、“\\”或控制字符，也不能以“.”开头。");
-  }
-  return std::nullopt;
+  const NameProblem problem = checkName(name);
+  if (problem == NameProblem::None) return std::nullopt;
+  return nameProblemText(problem, QStringLiteral("用户名"));
 }
 
 std::optional<QString> loginRefusal(const QString& text, bool entrySelected) {

@@ -11,8 +11,8 @@ namespace pellacor {
 
 struct ProgramState;
 
-// Why a name cannot be a learner's, or nullopt when it can. A name becomes a folder name, so
-// it may hold no path separator, no leading "." and no control character.
+// Why a name cannot be a learner's, or nullopt when it can. A name becomes a folder name that the
+// login list must give back unchanged: the common name rule (names.h).
 std::optional<QString> learnerNameRefusal(const QString& name);
 
 // The login dialog's check of the combo text. `entrySelected` = a list entry is selected.

@@ -138,7 +138,8 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   if (!lock_->tryLock(0)) {
     if (lock_->error() == QLockFile::LockFailedError) {
       showMessage(QStringLiteral("您已经启动了一份 ") + state.WindowTitle +
-                      QStringLiteral("，不能再启动一份。如果您不知道如何继续，请重新启动Windows"),
+                      QStringLiteral("，不能再启动一份。请在任务栏中切换到已打开的窗口继续使用；"
+                                     "如果找不到它，请等它关闭或注销后重新登录，再启动本软件。"),
                   MessageKind::Warning);
     } else {
       showMessage(QStringLiteral("不能在文件夹 ") + hooks.lockDir + QStringLiteral(" 中建立运行标记，无法确认本软件是否已在运行。"),

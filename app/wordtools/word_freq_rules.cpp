@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include "int_array_file.h"
 #include "phonetic_code.h"
 #include "shell/gbk_text.h"
 #include "shell/library_binding.h"
@@ -104,14 +104,7 @@ QByteArray transferFileBytes(const QVector<TransferRow>& rows) {
 }
 
 bool writeTransferFile(const QString& file, const QVector<TransferRow>& rows) {
-  QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = transferFileBytes(rows);
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return practice::writeWholeFile(file, transferFileBytes(rows));
 }
 
 std::optional<QVector<TransferRow>> readTransferFile(const QString& file) {

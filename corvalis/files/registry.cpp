@@ -4,13 +4,15 @@
 // Store format, one line each, every text field hex-encoded so any GBK byte survives:
 //   K <root> <key>                       a key that exists (possibly without values)
 //   V <root> <key> <name> <type> <data>  a value; type 1 = string (data with its zero), 4 = 32-bit integer
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -85,10 +87,21 @@ std::string storePath() {
   return dir.empty() ? std::string() : dir + "/registry.txt";
 }
 
+constexpr uint64_t kMaxStoreBytes = 16u << 20;  // settings only; a larger file is no store of ours
+
 // A line that does not parse is skipped: a damaged store loses that value, never the rest.
-Store load() {
-  Store st;
-  std::ifstream in(storePath(), std::ios::binary);
+// A store that exists but cannot be read (or is too large to be ours) gives false and an empty
+// store, so a write never replaces what it could not read.
+bool load(Store* out) {
+  Store& st = *out;
+  std::string bytes;
+  const std::string path = storePath();
+  if (path.empty()) return false;
+  if (!pellacor::readWholeFileAt(path, &bytes, kMaxStoreBytes)) {
+    struct stat info {};
+    return stat(path.c_str(), &info) != 0 && errno == ENOENT;  // no store yet is an empty store
+  }
+  std::istringstream in(bytes);
   std::string line;
   while (std::getline(in, line)) {
     std::istringstream ls(line);
@@ -108,7 +121,7 @@ Store load() {
       st.values[{{root, k}, n}] = Value{type, d};
     }
   }
-  return st;
+  return true;
 }
 
 bool makeDirs(const std::string& dir) {
@@ -120,6 +133,28 @@ bool makeDirs(const std::string& dir) {
   }
   return true;
 }
+
+// Every read-change-write of the store holds this lock, so two processes writing at once lose
+// nothing. The store itself is replaced by rename, so the lock lives in a file of its own.
+class StoreLock {
+ public:
+  StoreLock() {
+    std::string dir = storeDir();
+    if (dir.empty() || !makeDirs(dir)) return;
+    fd_ = open((dir + "/registry.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~StoreLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
 
 bool save(const Store& st) {
   std::string dir = storeDir();
@@ -149,8 +184,9 @@ const Value* find(const Store& st, uint32_t root, const char* key, const char* n
 }
 
 int writeValue(uint32_t root, const char* key, const char* name, Value v) {
-  Store st = load();
-  if (!validRoot(root) || key == nullptr) return -1;
+  StoreLock lock;
+  Store st;
+  if (!load(&st) || !validRoot(root) || key == nullptr) return -1;
   st.keys.insert({root, fold(key)});
   st.values[{{root, fold(key)}, fold(name)}] = std::move(v);
   return save(st) ? 0 : -1;
@@ -161,7 +197,9 @@ int writeValue(uint32_t root, const char* key, const char* name, Value v) {
 extern "C" {
 
 int vcGetKeyValueString(uint32_t root, const char* key, const char* name, char* out, int* size) {
-  Store st = load();
+  StoreLock lock;  // opening a missing key creates it
+  Store st;
+  if (!load(&st)) return -1;
   if (!openOrCreate(st, root, key) || out == nullptr || size == nullptr) return -1;
   const Value* v = find(st, root, key, name);
   if (v == nullptr || *size < 0 || v->data.size() > static_cast<size_t>(*size)) return -1;
@@ -172,7 +210,9 @@ int vcGetKeyValueString(uint32_t root, const char* key, const char* name, char* 
 }
 
 int vcGetKeyValueInt(uint32_t root, const char* key, const char* name, int32_t* out) {
-  Store st = load();
+  StoreLock lock;  // opening a missing key creates it
+  Store st;
+  if (!load(&st)) return -1;
   if (!openOrCreate(st, root, key) || out == nullptr) return -1;
   const Value* v = find(st, root, key, name);
   if (v == nullptr || v->data.size() > 4) return -1;
@@ -191,8 +231,9 @@ int vcWriteKeyValueInt(uint32_t root, const char* key, const char* name, int32_t
 
 int vcDeleteKeyValue(uint32_t root, const char* key, const char* name) {
   if (!validRoot(root) || key == nullptr) return 0;
-  Store st = load();
-  if (st.values.erase({{root, fold(key)}, fold(name)}) > 0) save(st);
+  StoreLock lock;
+  Store st;
+  if (load(&st) && st.values.erase({{root, fold(key)}, fold(name)}) > 0) save(st);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "corvalis2013.h"
 #include "file_io.h"
+#include "qtlib/record.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ extern "C" {
 int vcChoseQts(const char* idxPath, int, int keyMin, int keyMax, int grammarCount, const int32_t* grammarCodes, int,
                int classMin, int classMax, const int32_t* countFirstList, int32_t* out) {
   std::string bytes;
-  if (!pellacor::readWholeFile(idxPath, &bytes)) return -1;
+  if (!pellacor::readWholeFile(idxPath, &bytes, corvalis::kMaxIndexBytes)) return -1;
 
   std::vector<int32_t> wanted;
   if (countFirstList != nullptr && countFirstList[0] > 0)

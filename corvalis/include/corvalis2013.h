@@ -61,6 +61,9 @@ VC_API int vcGenChoiceQtSentence(const char* stemText, const char* choiceText, c
 /* Text import */
 VC_API int vcChoiceQtFile_IsValidQtTxtFile(const char* path, char* msg, int msgCapacity, int answersApart);
 VC_API int vcChoiceQtFile_ConvertQtAnswerFile(const char* src, const char* dst, char* msg, int msgCapacity);
+/* Returns -1 on failure, else duplicates * 65536 + stored questions, each part clamped to its field
+ * (duplicates at most 32767, stored at most 65535) so the result stays positive; the report file
+ * holds the true figures. */
 VC_API int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate, const char* mark, const char* reportPath);
 
 /* Progress of long work; a null pointer means no progress */

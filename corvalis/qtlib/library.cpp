@@ -66,6 +66,11 @@ int vcChoiceQtFile_Open(const char* path, const char* mode, int scrambled) {
   if (h == kSlots || path == nullptr || mode == nullptr) return -1;
   FILE* f = pellacor::openFile(path, mode);
   if (f == nullptr) return -1;
+  struct stat st {};
+  if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxLibraryBytes) {
+    std::fclose(f);
+    return -1;
+  }
   auto lib = std::make_unique<ChoiceQtFile>();
   lib->name = path;
   lib->stream = f;
@@ -191,7 +196,8 @@ int vcChoiceQtFile_SetDifficulty(int h, int n, int value) {
 
 int vcReadAllQtIdx(const char* path, QtIdxEntry* out, int capacity) {
   std::string bytes;
-  if (!pellacor::readWholeFile(path, &bytes)) return -1;
+  const uint64_t limit = static_cast<uint64_t>(std::max(capacity, 0)) * sizeof(QtIdxEntry);
+  if (!pellacor::readWholeFile(path, &bytes, std::min(limit, kMaxIndexBytes))) return -1;
   size_t entries = (bytes.size() + sizeof(QtIdxEntry) - 1) / sizeof(QtIdxEntry);
   if (entries > static_cast<size_t>(std::max(capacity, 0)) || (entries > 0 && out == nullptr)) return -1;
   bytes.resize(entries * sizeof(QtIdxEntry), '\0');  // a trailing partial entry is zero-padded

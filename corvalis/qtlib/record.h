@@ -17,6 +17,12 @@ constexpr int kCommentSize = 508;    // the terminator is the commentEnd byte af
 constexpr int kSlots = 10;           // slot 0 is never used: handles are 1..9
 constexpr uint32_t kTypicalBit = 0x80000000u;
 
+// Largest files that make sense, so a damaged or foreign huge file is refused without reading it.
+constexpr uint64_t kMaxQuestions = 200000;  // far beyond any real library (about 300 MB of records)
+constexpr uint64_t kMaxLibraryBytes = kMaxQuestions * kRecordSize;
+constexpr uint64_t kMaxIndexBytes = kMaxQuestions * 12;  // one 12-byte index entry per question
+constexpr uint64_t kMaxTextBytes = 64u << 20;  // a question text file or word list; far above any real one
+
 #pragma pack(push, 1)
 struct ChoiceQtRecord {
   char stem[kStemSize];
@@ -69,6 +75,9 @@ bool readRecord(int h, int n, ChoiceQtRecord* out);
 std::vector<ChoiceQtRecord> readAllRecords(int h);
 // Scrambles a copy for position n and writes it. False when the write fails.
 bool writeRecord(int h, int n, const ChoiceQtRecord& r);
+
+// The import's result: duplicates * 65536 + stored, each clamped (0..32767, 0..65535).
+int packedImportResult(int stored, int duplicates);
 
 // The product mode the program set at start-up (5 grammar, 6 vocabulary exam).
 int productMode();

@@ -406,6 +406,12 @@ struct Importer {
 };
 
 }  // namespace
+
+int packedImportResult(int stored, int duplicates) {
+  // Each part is clamped to its field so the packed result stays a positive int.
+  return std::clamp(duplicates, 0, 32767) * 65536 + std::clamp(stored, 0, 65535);
+}
+
 }  // namespace corvalis
 
 using namespace corvalis;
@@ -414,14 +420,14 @@ extern "C" {
 
 int vcChoiceQtFile_IsValidQtTxtFile(const char* path, char* msg, int msgCapacity, int answersApart) {
   std::string data;
-  if (!pellacor::readWholeFile(path, &data)) return -1;
+  if (!pellacor::readWholeFile(path, &data, kMaxTextBytes)) return -1;
   return validate(data, msg, msgCapacity, answersApart != 0);
 }
 
 int vcChoiceQtFile_ConvertQtAnswerFile(const char* src, const char* dst, char* msg, int msgCapacity) {
   std::string data;
   auto dstPath = pellacor::fsPath(dst);
-  if (!dstPath || !pellacor::readWholeFile(src, &data)) return -1;
+  if (!dstPath || !pellacor::readWholeFile(src, &data, kMaxTextBytes)) return -1;
   return convert(data, *dstPath, msg, msgCapacity);
 }
 
@@ -429,7 +435,7 @@ int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate
                                  const char* reportPath) {
   std::string data;
   auto bookPath = pellacor::fsPath(book);
-  if (!bookPath || !pellacor::readWholeFile(txt, &data)) return -1;
+  if (!bookPath || !pellacor::readWholeFile(txt, &data, kMaxTextBytes)) return -1;
   std::optional<std::string> report;
   if (reportPath != nullptr) {
     report = pellacor::fsPath(reportPath);
@@ -437,7 +443,7 @@ int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate
   }
   std::string old;
   if (recreate == 0 && std::filesystem::exists(*bookPath)) {
-    if (!pellacor::readWholeFile(book, &old)) return -1;
+    if (!pellacor::readWholeFile(book, &old, kMaxLibraryBytes)) return -1;
     // Bytes after the last whole record are no question; new records must start on a boundary.
     old.resize(old.size() / kRecordSize * kRecordSize);
   }
@@ -452,7 +458,7 @@ int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate
   importer.run(data);
   if (!pellacor::replaceFileAtomically(*bookPath, old + importer.book)) return -1;
   if (report) pellacor::replaceFileAtomically(*report, importer.report);
-  return importer.duplicates * 65536 + importer.stored;
+  return packedImportResult(importer.stored, importer.duplicates);
 }
 
 }  // extern "C"

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "corvalis2013.h"
 #include "fixtures.h"
@@ -70,4 +75,48 @@ TEST(Registry, ADamagedStoreLosesOnlyItsBadLines) {
   int32_t v = 0;
   EXPECT_EQ(vcGetKeyValueInt(kUser, "A", "n", &v), 0);
   EXPECT_EQ(v, 1);
+}
+
+// Two processes writing at once: every value of both must be there afterwards.
+TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
+  TempDir dir;
+  constexpr int kEach = 150;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      int failures = 0;
+      for (int i = 0; i < kEach; ++i)
+        failures += vcWriteKeyValueInt(kUser, "Software\\Both", ("v" + std::to_string(c) + "-" + std::to_string(i)).c_str(), i) != 0;
+      _exit(failures == 0 ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  int missing = 0;
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kEach; ++i) {
+      int32_t v = -1;
+      const std::string name = "v" + std::to_string(c) + "-" + std::to_string(i);
+      missing += vcGetKeyValueInt(kUser, "Software\\Both", name.c_str(), &v) != 0 || v != i;
+    }
+  EXPECT_EQ(missing, 0);
+}
+
+// A store too large to be ours is neither read nor replaced by a write.
+TEST(Registry, AnOversizedStoreIsRefusedNotReplaced) {
+  TempDir dir;
+  ASSERT_EQ(vcWriteKeyValueInt(kUser, "Software\\A", "x", 1), 0);
+  const std::string store = dir.path() + "/config/pellacor/registry.txt";
+  std::filesystem::resize_file(store, 2ull << 30);
+  const auto start = std::chrono::steady_clock::now();
+  int32_t v = 0;
+  EXPECT_EQ(vcGetKeyValueInt(kUser, "Software\\A", "x", &v), -1);
+  EXPECT_EQ(vcWriteKeyValueInt(kUser, "Software\\A", "y", 2), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(std::filesystem::file_size(store), 2ull << 30);
 }

@@ -17,6 +17,7 @@ constexpr int kDictPart1Length = 72;    // 16-bit
 constexpr int kDictGrade = 74;          // 16-bit word grade, 0 stands for 21
 constexpr int kDictPartLengths2to6 = 76;  // 16-bit lengths of parts 2..6, each followed by 2 unused bytes
 constexpr int kDictTextBufferSize = 6000; // an entry's detail part 0 must fit with its terminator
+constexpr uint64_t kDictMaxHeadwords = 1000000;  // far beyond any real dictionary; a larger index is refused
 
 // Headword order of the index: bytes compared unsigned with ASCII letters folded to lower case,
 // at most 63 bytes (a headword's longest text). The reader's search and the writer's sort share it.

@@ -54,7 +54,7 @@ uint32_t readU32(const char* p) {
 
 bool loadIndex(const char* path, std::vector<Headword>* index) {
   std::string bytes;
-  if (!pellacor::readWholeFile(path, &bytes)) return false;
+  if (!pellacor::readWholeFile(path, &bytes, kDictMaxHeadwords * kDictRecordSize)) return false;
   size_t records = bytes.size() / kDictRecordSize;  // a trailing partial record is ignored
   index->reserve(records);
   for (size_t n = 0; n < records; ++n) {

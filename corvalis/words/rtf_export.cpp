@@ -9,6 +9,7 @@
 #include "file_io.h"
 #include "gbk.h"
 #include "phonetic_code.h"
+#include "qtlib/record.h"
 
 namespace corvalis {
 namespace {
@@ -143,7 +144,7 @@ extern "C" {
 int vcExportWordFreqRtf(const char* src, const char* dst, int meaning, int phonetic, int count, const char* marker) {
   std::string source;
   std::optional<std::string> target = pellacor::fsPath(dst);
-  if (!target || !pellacor::readWholeFile(src, &source)) return -1;
+  if (!target || !pellacor::readWholeFile(src, &source, corvalis::kMaxTextBytes)) return -1;
   const Wanted wanted{meaning != 0, phonetic != 0, count != 0};
   const std::string_view mark = marker != nullptr ? marker : "";
 

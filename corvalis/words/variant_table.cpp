@@ -17,7 +17,9 @@ VariantTable VariantTable::load(const char* gbkPath) {
   if (f == nullptr) return table;
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, std::fclose);
   struct stat st;
-  if (fstat(fileno(f), &st) != 0) return table;
+  // A file far larger than any variant table is refused unread.
+  if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > uint64_t{kVariantMaxEntries} * kVariantEntrySize)
+    return table;
   // A trailing piece is no entry; a file that shrank since is read as far as it goes.
   const size_t size = static_cast<size_t>(st.st_size) / kVariantEntrySize * kVariantEntrySize;
   // Eight spare bytes: a form's hash reads whole words (TextIds::keyOfPadded).

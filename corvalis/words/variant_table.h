@@ -13,6 +13,7 @@ namespace corvalis {
 
 constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
+constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
 
 // Loaded once per count and asked once per distinct word: the file is unscrambled in one buffer
 // that the forms and bases point into, and the forms are found through an open-addressing hash.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -89,4 +90,14 @@ TEST_F(GrammarFile, ReplacingAMarkedCopyLeavesNoTemporary) {
   EXPECT_STREQ(out, "second");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
   vcMarlowicNop();
+}
+
+TEST_F(GrammarFile, AHugeDocumentIsRefusedWithoutReadingIt) {
+  std::ofstream(file("huge.htm")) << "";
+  std::filesystem::resize_file(file("huge.htm"), 2ull << 30);
+  std::string out(1 << 20, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(vcInitGrammarIdx(file("huge.htm").c_str(), out.data(), static_cast<int>(out.size())), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(out[0], '\0');
 }

@@ -1,5 +1,7 @@
 #include "catalogue/model/catalogue_io.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstring>
 
 #include "shell/gbk_text.h"
@@ -9,6 +11,7 @@ namespace pellacor {
 namespace {
 
 constexpr int kGuideLineCapacity = 198;
+constexpr qint64 kMaxIndexEntries = 200000;  // the engine's own limit on questions in a library
 
 // GBK path for the libraries; empty when GBK cannot express it.
 QByteArray gbkPath(const QString& path) { return toGbk(path).value_or(QByteArray()); }
@@ -29,7 +32,8 @@ std::optional<QStringList> readGuideFile(const QString& path) {
 std::vector<QtIdxEntry> readQuestionIndex(const QString& path) {
   QByteArray p = gbkPath(path);
   int length = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcGetFileLength, p.constData());
-  if (length <= 0) return {};
+  // Far more than any library holds: not read, and no room reserved for it.
+  if (length <= 0 || QFileInfo(path).size() > kMaxIndexEntries * qint64(sizeof(QtIdxEntry))) return {};
   std::vector<QtIdxEntry> entries(static_cast<size_t>(length) / sizeof(QtIdxEntry) + 1);
   int n = VC_CALL(Corvalis, -1, vcReadAllQtIdx, p.constData(), entries.data(), static_cast<int>(entries.size()));
   entries.resize(static_cast<size_t>(qMax(n, 0)));
@@ -77,6 +81,14 @@ std::optional<QString> readScrambledPage(const QString& path, QByteArray& buffer
   int n = VC_CALL(Marlowic, -1, vcInitGrammarIdx, p.constData(), buffer.data(), kDocumentCapacity);
   if (n <= 0) return std::nullopt;
   return fromGbk(buffer.constData(), n);
+}
+
+QString grammarDocumentBody(const QString& path) {
+  std::optional<QString> text = readScrambledPage(path);
+  if (text && !text->contains(QChar::ReplacementCharacter)) return *text;
+  const QString notice = QStringLiteral("语法讲解文件 ") + QDir::toNativeSeparators(path) +
+                         QStringLiteral(" 已损坏或无法读取，不能显示这一讲。请重新安装本软件以修复它。");
+  return QStringLiteral("<p style=\"color:#c00000\">") + notice.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 bool writeScrambledPage(const QString& path, const QString& text) {

@@ -50,4 +50,8 @@ std::optional<QString> readScrambledPage(const QString& path, QByteArray& buffer
 // cannot be written or the document would not fit the reader's buffer.
 bool writeScrambledPage(const QString& path, const QString& text);
 
+// The body to show for a grammar document: its text, or (when it cannot be read, is empty, too
+// large or not GBK text) a notice that names the damaged file, so no earlier page stays shown.
+QString grammarDocumentBody(const QString& path);
+
 }  // namespace pellacor

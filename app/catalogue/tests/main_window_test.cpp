@@ -1,9 +1,13 @@
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "catalogue/main_commands.h"
 #include "catalogue/product_forms.h"
+#include "shell/gbk_text.h"
 #include "shell/program_state.h"
 #include "shell/startup.h"
 #include "shell/tests/hostile_pages.h"
@@ -181,6 +185,52 @@ TEST_P(ProductStart, SmallScreensGetTheShortLayout) {
   for (QWidget* w : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     EXPECT_LE(w->geometry().bottom(), panel->height()) << w->objectName().toStdString();
   }
+}
+
+// A huge start page is refused at once; the built-in page still leads in and names the file.
+TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
+  const QString file = install_.path(mode() == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
+                                                 : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse
+  f.close();
+  QElapsedTimer clock;
+  clock.start();
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_LT(clock.elapsed(), 10000);  // the whole start, never a 2 GB read
+  EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file))) << form->startPageProblem().toStdString();
+  EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
+  form->contentView()->runScript(QStringLiteral(
+      "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+}
+
+TEST(StartPage, OnlyASoundPageIsShownAsItIs) {
+  const QString good = QStringLiteral("<p>欢迎</p><a id=\"lkbStartGrm\">进入</a>");
+  const QByteArray gbkGood = *toGbk(good);
+  struct Case {
+    QByteArray bytes;
+    bool sound;
+  } cases[] = {
+      {good.toUtf8(), true},
+      {gbkGood, true},
+      {gbkGood + QByteArray("\0trailing", 9), true},             // read up to the first zero
+      {QByteArray("<p>no way in</p>"), false},                    // no start link
+      {QByteArray("\xff\xfe\x81\x30 lkbStartGrm \x80\xff", 17), false},  // neither UTF-8 nor GBK
+      {QByteArray(), false},
+  };
+  for (const Case& c : cases) {
+    StartPageBody body = startPageBody(&c.bytes, QStringLiteral("/x/start.htm"));
+    EXPECT_EQ(body.problem.isEmpty(), c.sound) << c.bytes.toHex().toStdString();
+    EXPECT_TRUE(body.html.contains(QLatin1String("lkbStartGrm")));
+  }
+  StartPageBody missing = startPageBody(nullptr, QStringLiteral("/x/<start>.htm"));
+  EXPECT_TRUE(missing.problem.contains(QLatin1String("/x/<start>.htm")));
+  EXPECT_TRUE(missing.html.contains(QLatin1String("&lt;start&gt;")));  // the name is text, not markup
+  for (const char* id : {"lbUserName", "lbDataDir", "lkbManageUser", "lkbChangeDataDir"})
+    EXPECT_TRUE(missing.html.contains(QLatin1String(id))) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, ProductStart, ::testing::Values(5, 6),

@@ -36,7 +36,16 @@ void GrammarGuideForm::InitAllListBoxs() {
   CatalogueView* catalogue = catalogueView();
   grammar->CurGrammarId.clear();
   const ProgramState& state = programState();
-  if (!guide_->load(state.InstallDir, state.LearnerDir)) showMessage(kGuideOpenError, MessageKind::Warning, this);
+  switch (guide_->load(state.InstallDir, state.LearnerDir)) {
+    case GuideLoad::CannotOpen:
+      showMessage(kGuideOpenError, MessageKind::Warning, this);
+      break;
+    case GuideLoad::Damaged:
+      showMessage(guideDamagedText(joinPath(state.InstallDir, guideFile())), MessageKind::Warning, this);
+      break;
+    case GuideLoad::Loaded:
+      break;
+  }
   grammar->fillTree();
   catalogue->fill();
   ShowMarkedDir();

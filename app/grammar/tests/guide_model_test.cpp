@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include "catalogue/model/catalogue_io.h"
@@ -60,7 +62,7 @@ class GuideModelTest : public ::testing::Test {
     VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.install() + "/grammarguide/g_02-001.htm").constData(), "<p>nouns</p>");
     VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.learner() + "/userguide/g_02-001.htm").constData(), "<p>marked</p>");
     writeInts(f.books() + "/newdedevir-错题本.usd", {1, 4});
-    ASSERT_TRUE(m.load(f.install(), f.learner()));
+    ASSERT_EQ(m.load(f.install(), f.learner()), GuideLoad::Loaded);
   }
 
   int catalogueNode(const QString& textStart) const {
@@ -87,8 +89,54 @@ TEST_F(GuideModelTest, BuildsBothTreesWithCountsAndBooks) {
   EXPECT_EQ(m.titleOf("01-001"), QStringLiteral("一般时"));
 
   GuideModel missing;
-  EXPECT_FALSE(missing.load(f.root(), f.learner()));
+  EXPECT_EQ(missing.load(f.root(), f.learner()), GuideLoad::CannotOpen);
   EXPECT_EQ(missing.article.size(), 0);
+}
+
+TEST_F(GuideModelTest, ADamagedGuideFileIsReportedAsDamaged) {
+  const QString guide = f.install() + u'/' + guideFile();
+  struct Case {
+    QByteArray bytes;
+    bool huge;
+  } cases[] = {
+      {QByteArray("\x81\x20\xff\xfe\x80 not a guide\r\n\xff\xff\r\n"), false},  // no GBK text
+      {QByteArray("just some words\r\nand more\r\n"), false},                   // no node
+      {QByteArray(), true},                                                      // 2 GB, sparse
+  };
+  for (const Case& c : cases) {
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.bytes);
+    if (c.huge) ASSERT_TRUE(file.resize(qint64(2) << 30));
+    file.close();
+    GuideModel damaged;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(damaged.load(f.install(), f.learner()), GuideLoad::Damaged) << c.bytes.toHex().toStdString();
+    EXPECT_LT(clock.elapsed(), 1000);
+  }
+  EXPECT_TRUE(guideDamagedText(guide).contains(QDir::toNativeSeparators(guide)));
+}
+
+// A damaged document shows a notice naming the file instead of the page before it.
+TEST_F(GuideModelTest, ADamagedDocumentSaysSo) {
+  auto shipped = m.documentPath("01-002");
+  ASSERT_TRUE(shipped);
+  EXPECT_EQ(grammarDocumentBody(*shipped), QString("<p>shipped</p>"));
+  const QString doc = *shipped;
+  for (int kind = 0; kind < 3; ++kind) {
+    QFile file(doc);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    if (kind == 0) file.write("\x22\x3f\x93\x2d\xc9\xb5\x8e\xfa", 8);  // unscrambles to bytes that are no GBK
+    if (kind == 2) ASSERT_TRUE(file.resize(qint64(2) << 30));      // huge, sparse
+    file.close();                                                  // kind 1: empty
+    QElapsedTimer clock;
+    clock.start();
+    const QString body = grammarDocumentBody(doc);
+    EXPECT_LT(clock.elapsed(), 1000) << kind;
+    EXPECT_TRUE(body.contains(QDir::toNativeSeparators(doc))) << kind << body.toStdString();
+    EXPECT_TRUE(body.contains(QStringLiteral("已损坏"))) << kind;
+  }
 }
 
 TEST_F(GuideModelTest, FindsDocumentsPreferringTheMarkedCopy) {

@@ -147,9 +147,8 @@ bool GrammarView::LoadContentByGrammarId(const QString& id) {
 
 void GrammarView::LoadContent(const QString& path) {
   CancelNextNavigation = false;
-  auto text = readScrambledPage(path);
-  if (!text) return;  // an unreadable or empty document leaves the page as it was
-  showDocument(*text);
+  // A damaged document shows a notice naming the file, never the page before it.
+  showDocument(grammarDocumentBody(path));
 }
 
 void GrammarView::showDocument(const QString& html) {

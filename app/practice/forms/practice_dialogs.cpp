@@ -392,6 +392,11 @@ void DigestQtForm::btOk_click() {
       showMessage(QStringLiteral("摘录失败，也许是因为您输入的题库名不适合。词库名不能包含 / \\ * : ? < > \" | 这些字符"),
                   MessageKind::Information, this);
       return;
+    case BookNameProblem::TooLong:
+    case BookNameProblem::FormatCharacter:
+    case BookNameProblem::NotGbk:
+      showMessage(nameProblemText(checkBookName(name), QStringLiteral("题库名")), MessageKind::Information, this);
+      return;
     case BookNameProblem::None:
       break;
   }

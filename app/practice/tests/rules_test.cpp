@@ -1,7 +1,10 @@
 // Progress values, books, page-event ids, scores, the countdown, link states and the selection rules.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "books.h"
@@ -49,6 +52,33 @@ TEST(IntArrayFile, TrailingPartialElementIsIgnored) {
   f.close();
   EXPECT_EQ(readIntArrayFile(f.fileName()), (std::vector<int32_t>{1, 2}));
   EXPECT_FALSE(writeIntArrayFile(dir.filePath("no/such/dir/b"), {1}));
+}
+
+// A save removes what interrupted saves of the same file left, and nothing else; a huge
+// (damaged) progress file is refused unread.
+TEST(IntArrayFile, StaleTemporariesGoAndHugeFilesAreRefused) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("p.dat");
+  const QStringList names = {"p.dat.Ab3xY9", "p.dat.Zz0000", "p.dat.notours", "q.dat.Ab3xY9"};
+  for (const QString& n : names) {
+    QFile f(dir.filePath(n));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left over");
+    f.close();
+    if (n != "p.dat.Zz0000")  // that one is a save running right now
+      ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
+                  f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(writeIntArrayFile(path, {1, 2}));
+  EXPECT_FALSE(QFile::exists(dir.filePath("p.dat.Ab3xY9")));
+  for (const char* kept : {"p.dat.Zz0000", "p.dat.notours", "q.dat.Ab3xY9"}) EXPECT_TRUE(QFile::exists(dir.filePath(kept))) << kept;
+
+  QFile huge(path);
+  ASSERT_TRUE(huge.resize(qint64(2) << 30));
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_TRUE(readIntArrayFile(path).empty());
+  EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(Books, NamesFollowTheLibrary) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "names.h"
 #include "shell/learners.h"
 #include "shell/library_binding.h"
 #include "shell/program_state.h"
@@ -16,11 +17,44 @@ using test::MessageLog;
 using test::TempInstall;
 
 TEST(LearnerNames, NamesThatCannotBeFoldersAreRefused) {
-  for (const char* bad : {"a/b", "a\\b", ".hidden", "..", "tab\there", "nl\nx", "bell\x07"}) {
+  for (const char* bad : {"a/b", "a\\b", ".hidden", "..", "tab\there", "nl\nx", "bell\x07", "a:b", "a*b"}) {
     EXPECT_TRUE(learnerNameRefusal(QString::fromUtf8(bad)).has_value()) << bad;
   }
-  for (const char* good : {"anna", "李雷", "a.b", "x-1_y"}) {
+  for (const char* good : {"anna", "李雷", "x-1_y"}) {
     EXPECT_FALSE(learnerNameRefusal(QString::fromUtf8(good)).has_value()) << good;
+  }
+}
+
+// Every name the login dialog accepts comes back unchanged from the login list; the others are
+// refused with a message that says why.
+TEST(LearnerNames, AcceptedNamesRoundTripThroughTheLoginList) {
+  struct Case {
+    QString name;
+    const char* why;  // part of the refusal, or null when the name is accepted
+  } cases[] = {
+      {QString(32, QChar(0x674E)), nullptr},        // 32 Chinese characters: the longest name
+      {QString(kMaxNameLength, u'a'), nullptr},
+      {QStringLiteral("李雷-2_x"), nullptr},
+      {QString(33, u'a'), "不能超过 32 个字"},
+      {QString(200, QChar(0x674E)), "不能超过 32 个字"},  // longer than a file name may be
+      {QStringLiteral("bob.smith"), "“.”"},
+      {QStringLiteral("."), "“.”"},
+      {QString::fromUtf8("ann\u202Eevil"), "文字方向"},  // right-to-left override
+      {QString::fromUtf8("ann\u200Ba"), "格式字符"},       // zero-width space
+      {QString::fromUtf8("ann\U0001F600"), "无法保存"},    // emoji
+      {QString::fromUtf8("\uD55C\uAD6D"), "无法保存"},     // Korean
+  };
+  TempInstall install;
+  for (const Case& c : cases) {
+    const std::optional<QString> refusal = loginRefusal(c.name, false);
+    if (c.why != nullptr) {
+      ASSERT_TRUE(refusal.has_value()) << c.name.toStdString();
+      EXPECT_TRUE(refusal->contains(QString::fromUtf8(c.why))) << refusal->toStdString();
+      continue;
+    }
+    EXPECT_FALSE(refusal.has_value()) << c.name.toStdString();
+    ASSERT_TRUE(QDir().mkpath(learnerFolder(install.dir(), c.name))) << c.name.toStdString();
+    EXPECT_TRUE(learnerNamesIn(install.dir()).contains(c.name)) << c.name.toStdString();
   }
 }
 

@@ -206,7 +206,8 @@ TEST_F(StartupTest, SecondCopyIsRefused) {
   MessageLog log;
   EXPECT_EQ(start(), StartupEnd::SecondCopy);
   EXPECT_EQ(log.texts, QStringList{QStringLiteral(
-                           "您已经启动了一份 Halvery 英语语法，不能再启动一份。如果您不知道如何继续，请重新启动Windows")});
+                           "您已经启动了一份 Halvery 英语语法，不能再启动一份。请在任务栏中切换到已打开的窗口继续使用；"
+                           "如果找不到它，请等它关闭或注销后重新登录，再启动本软件。")});
   EXPECT_EQ(logins_, 0);
 }
 
