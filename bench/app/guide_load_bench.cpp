@@ -19,7 +19,7 @@ void BM_EnterGrammarMainView(benchmark::State& state) {
   QTreeWidget article, catalogue;
   for (auto _ : state) {
     pellacor::GuideModel model;
-    if (!model.load(kInstall, QStringLiteral("/nonexistent-learner"))) {
+    if (model.load(kInstall, QStringLiteral("/nonexistent-learner")) != pellacor::GuideLoad::Loaded) {
       state.SkipWithError("guide file missing");
       return;
     }
