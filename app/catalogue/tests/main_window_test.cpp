@@ -199,7 +199,9 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
   clock.start();
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
-  EXPECT_LT(clock.elapsed(), 10000);  // the whole start, never a 2 GB read
+  // The whole start of the test product (a few seconds under xvfb), never a 2 GB read; the refusal
+  // itself is timed by the file readers' own tests.
+  EXPECT_LT(clock.elapsed(), 20000);
   EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file))) << form->startPageProblem().toStdString();
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   form->contentView()->runScript(QStringLiteral(

@@ -625,6 +625,8 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
   const int last = static_cast<int>(qs.size()) - 1;
 
   ChoiceQtForm* form = openForm(static_cast<int>(qs.size()));
+  // The page's address is set once its load has started.
+  ASSERT_TRUE(waitFor([&] { return !form->quizView()->url().isEmpty(); }));
   const QUrl page = form->quizView()->url();
   test::clickEverything(form->quizView());
   form->ShowAllComments();
