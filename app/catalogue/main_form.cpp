@@ -1,4 +1,5 @@
 #include "catalogue/main_form.h"
+#include "shell/controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -340,12 +341,7 @@ SkinLink* MainForm::addLink(QWidget* parent, const QString& tag, const QString& 
 }
 
 QLabel* MainForm::addLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setAccessibleName(text);
-  l->setAccessibleDescription(name);
-  l->setGeometry(place);
-  return l;
+  return placeControl(new QLabel(text, parent), name, text, place);
 }
 
 QWidget* MainForm::addPanel(const QString& name, const QString& caption, QRect place, QWidget* parent) {

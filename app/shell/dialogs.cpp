@@ -1,4 +1,5 @@
 #include "shell/dialogs.h"
+#include "shell/controls.h"
 
 #include <QApplication>
 #include <QFileSystemModel>
@@ -37,11 +38,7 @@ SkinImage* SkinDialog::addButton(const QString& tag, const QString& caption, QRe
 }
 
 QLabel* SkinDialog::addLabel(const QString& name, const QString& text, QRect place) {
-  auto* l = new QLabel(text, this);
-  l->setObjectName(name);
-  l->setAccessibleName(text);
-  l->setAccessibleDescription(name);
-  l->setGeometry(place);
+  auto* l = placeControl(new QLabel(text, this), name, text, place);
   l->setWordWrap(true);
   return l;
 }

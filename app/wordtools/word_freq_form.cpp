@@ -8,6 +8,7 @@
 
 #include "forms/choice_qt_form.h"
 #include "shell/messages.h"
+#include "shell/controls.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"
 
@@ -199,19 +200,10 @@ WordFreqExportForm::WordFreqExportForm(QWidget* parent) : SkinDialog(QStringLite
   addLabel(QStringLiteral("lbWordFreq"), QStringLiteral("单词统计结果导出"), QRect(20, 36, 420, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:15px;"));
   auto option = [this](const QString& name, const QString& caption, QRect place) {
-    auto* r = new QRadioButton(caption, this);
-    r->setObjectName(name);
-    r->setAccessibleName(caption);
-    r->setAccessibleDescription(name);
-    r->setGeometry(place);
-    return r;
+    return placeControl(new QRadioButton(caption, this), name, caption, place);
   };
   auto check = [this](const QString& name, const QString& caption, QRect place) {
-    auto* c = new QCheckBox(caption, this);
-    c->setObjectName(name);
-    c->setAccessibleName(caption);
-    c->setAccessibleDescription(name);
-    c->setGeometry(place);
+    auto* c = placeControl(new QCheckBox(caption, this), name, caption, place);
     c->setChecked(true);
     return c;
   };

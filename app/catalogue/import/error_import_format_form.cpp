@@ -9,6 +9,7 @@
 
 #include "catalogue/import/import_qt_form.h"
 #include "catalogue/import/import_rules.h"
+#include "shell/controls.h"
 #include "shell/program_state.h"
 #include "shell/skin.h"
 
@@ -16,22 +17,13 @@ namespace pellacor {
 namespace {
 
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, QRect place) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  l->setAccessibleName(text);
-  l->setAccessibleDescription(name);
-  l->setGeometry(place);
+  auto* l = placeControl(new QLabel(text, parent), name, text, place);
   l->setWordWrap(true);
   return l;
 }
 
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption, QRect place) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setAccessibleName(caption);
-  b->setAccessibleDescription(name);
-  b->setGeometry(place);
-  return b;
+  return placeControl(new QPushButton(caption, parent), name, caption, place);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "catalogue/import/error_import_format_form.h"
 #include "catalogue/import/text_viewer.h"
+#include "shell/controls.h"
 #include "catalogue/model/catalogue_model.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
@@ -25,15 +26,6 @@ ImportQtForm::FileChooser& fileChooser() {
   return chooser;
 }
 
-QLineEdit* addLineEdit(QWidget* parent, const QString& name, const QString& accessible, QRect place) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setAccessibleName(accessible);
-  e->setAccessibleDescription(name);
-  e->setGeometry(place);
-  return e;
-}
-
 }  // namespace
 
 void ImportQtForm::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
@@ -49,7 +41,7 @@ ImportQtForm::ImportQtForm(QWidget* parent)
                           "题目须存放在 .txt文件中，其格式请点“帮助”按钮看说明。"),
            QRect(20, 64, 520, 48));
   addLabel(QStringLiteral("Label2"), QStringLiteral("题目文件名："), QRect(20, 122, 100, 26));
-  teFileName = addLineEdit(this, QStringLiteral("teFileName"), QStringLiteral("题目文件名"), QRect(120, 122, 330, 26));
+  teFileName = placeControl(new QLineEdit(this), QStringLiteral("teFileName"), QStringLiteral("题目文件名"), QRect(120, 122, 330, 26));
   addButton(QStringLiteral("btBrowse"), QStringLiteral("浏览..."), QRect(460, 120, 76, 30));
   addLabel(QStringLiteral("Label6"), QStringLiteral("答案格式："), QRect(20, 160, 100, 26));
   rbAnswerSep = addOption(QStringLiteral("rbAnswerSep"), QStringLiteral("答案和题目分开"), QRect(120, 160, 180, 26));
@@ -62,7 +54,7 @@ ImportQtForm::ImportQtForm(QWidget* parent)
            QStringLiteral("   题库名可以随意指定。如果选择已经存在的自建题库名，那么题目将被添加到被选择的题库的后面。"),
            QRect(20, 230, 520, 44));
   ckMark = addCheck(QStringLiteral("ckMark"), QStringLiteral("在每题的开始处设置此来源说明："), QRect(20, 280, 290, 26));
-  teMark = addLineEdit(this, QStringLiteral("teMark"), QStringLiteral("来源说明"), QRect(310, 280, 226, 26));
+  teMark = placeControl(new QLineEdit(this), QStringLiteral("teMark"), QStringLiteral("来源说明"), QRect(310, 280, 226, 26));
   ckNoRepeat = addCheck(QStringLiteral("ckNoRepeat"), QStringLiteral("不导入和题库中重复的题目"), QRect(20, 314, 400, 26));
   prImport = new QProgressBar(this);
   prImport->setObjectName(QStringLiteral("prImport"));

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "shell/messages.h"
+#include "shell/controls.h"
 
 namespace pellacor {
 namespace {
@@ -12,15 +13,6 @@ namespace {
 void setTitle(QDialog* dialog, const QString& title) {
   dialog->setWindowTitle(title);
   if (auto* caption = dialog->findChild<QLabel*>(QStringLiteral("lbCaption"))) caption->setText(title);
-}
-
-QLineEdit* addEdit(QWidget* parent, const QString& name, const QString& caption, QRect place) {
-  auto* e = new QLineEdit(parent);
-  e->setObjectName(name);
-  e->setAccessibleName(caption);
-  e->setAccessibleDescription(name);
-  e->setGeometry(place);
-  return e;
 }
 
 }  // namespace
@@ -31,7 +23,7 @@ AddBookmarkForm::AddBookmarkForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("AddBookmarkForm"), QStringLiteral("内容标记"), QSize(400, 200), parent) {
   setTitle(this, QStringLiteral("内容标记"));
   addLabel(QStringLiteral("lbName"), QStringLiteral("标记名称"), QRect(20, 72, 80, 26));
-  teBookMarkName = addEdit(this, QStringLiteral("teBookMarkName"), QStringLiteral("标记名称"), QRect(100, 72, 280, 26));
+  teBookMarkName = placeControl(new QLineEdit(this), QStringLiteral("teBookMarkName"), QStringLiteral("标记名称"), QRect(100, 72, 280, 26));
   addLabel(QStringLiteral("lbColor"), QStringLiteral("标记颜色"), QRect(20, 108, 80, 26));
   cbColor = addCombo(QStringLiteral("cbColor"), QStringLiteral("标记颜色"), markColourNames(), QRect(100, 108, 120, 26));
   for (int i = 0; i < kMarkColourCount; ++i) cbColor->setItemData(i, QColor(markColour(i)), Qt::ForegroundRole);
@@ -107,7 +99,7 @@ SearchForm::SearchForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("SearchForm"), QStringLiteral("查找"), QSize(400, 230), parent) {
   setTitle(this, QStringLiteral("查找"));
   addLabel(QStringLiteral("lbSearch"), QStringLiteral("要查的文字："), QRect(20, 66, 100, 26));
-  teSearch = addEdit(this, QStringLiteral("teSearch"), QStringLiteral("要查的文字："), QRect(120, 66, 260, 26));
+  teSearch = placeControl(new QLineEdit(this), QStringLiteral("teSearch"), QStringLiteral("要查的文字："), QRect(120, 66, 260, 26));
   WholeWord = addCheck(QStringLiteral("WholeWord"), QStringLiteral("整词匹配"), QRect(120, 100, 120, 24));
   English = addOption(QStringLiteral("English"), QStringLiteral("查找原文"), QRect(20, 128, 100, 24));
   Chinese = addOption(QStringLiteral("Chinese"), QStringLiteral("查找译文"), QRect(130, 128, 100, 24));

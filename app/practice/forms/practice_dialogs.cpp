@@ -1,4 +1,5 @@
 #include "forms/practice_dialogs.h"
+#include "shell/controls.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -48,12 +49,7 @@ QComboBox* PracticeDialog::addCombo(const QString& name, const QString& accessib
 }
 
 QRadioButton* PracticeDialog::addOption(const QString& tag, const QString& caption, QRect place) {
-  auto* r = new QRadioButton(caption, this);
-  r->setObjectName(tag);
-  r->setAccessibleName(caption);
-  r->setAccessibleDescription(tag);
-  r->setGeometry(place);
-  return r;
+  return placeControl(new QRadioButton(caption, this), tag, caption, place);
 }
 
 QCheckBox* PracticeDialog::addCheck(const QString& tag, const QString& caption, QRect place) {
