@@ -9,13 +9,13 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "bench_support.h"
 
 using namespace corvalis::testing;
 
 namespace {
 
-// The fastest repetition: on a shared machine the other statistics mostly measure the neighbours.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+using bench::fastest;
 
 struct RenderFixture {
   TempDir dir;

@@ -11,6 +11,7 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "bench_support.h"
 #include "qtlib/record.h"
 #include "words/keystream.h"
 #include "words/word_files_writer.h"
@@ -20,21 +21,8 @@ using namespace corvalis::testing;
 
 namespace {
 
-// Distinct pseudo-English lowercase words of 3 to 10 letters, the same on every run.
-std::vector<std::string> makeWords(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::set<std::string> seen;
-  std::vector<std::string> words;
-  while (words.size() < n) {
-    std::string w;
-    for (int len = 3 + static_cast<int>(rng() % 8); len > 0; --len) w += static_cast<char>('a' + rng() % 26);
-    if (seen.insert(w).second) words.push_back(w);
-  }
-  return words;
-}
-
-// The fastest repetition: on a shared machine the other statistics mostly measure the neighbours.
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+using bench::fastest;
+using bench::makeWords;
 
 }  // namespace
 

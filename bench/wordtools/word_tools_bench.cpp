@@ -16,6 +16,7 @@
 
 #include "corvalis_engine.h"
 #include "fixtures.h"
+#include "../bench_support.h"
 #include "practice_session.h"
 #include "qtlib/record.h"
 #include "shell/gbk_text.h"
@@ -28,24 +29,12 @@
 
 namespace {
 
+using bench::fastest;
+using bench::makeWords;
+
 using namespace pellacor;
 using namespace pellacor::wordtools;
 using corvalis::testing::Question;
-
-// Distinct pseudo-English lowercase words, the same on every run.
-std::vector<std::string> makeWords(size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::set<std::string> seen;
-  std::vector<std::string> words;
-  while (words.size() < n) {
-    std::string w;
-    for (int len = 3 + static_cast<int>(rng() % 8); len > 0; --len) w += static_cast<char>('a' + rng() % 26);
-    if (seen.insert(w).second) words.push_back(w);
-  }
-  return words;
-}
-
-double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 struct Install {
   QTemporaryDir dir;
