@@ -270,6 +270,7 @@ PassResult PracticeSession::evaluatePass(bool onlyJustDone, bool autoIncDegree) 
     } else if (bTestMode || !onlyJustDone) {
       m.lastChoice = progress.lastChoice[n];
       m.degree = progress.degree[n];
+      m.showCorrect = m.lastChoice != 0 || bTestMode;
       abAnswerShown[k] = true;
       r.revealed.push_back(m);
     }
@@ -288,6 +289,7 @@ SubmitResult PracticeSession::submit(bool autoIncDegree) {
   // What was submitted is kept at once: quitting or a crash later loses none of it.
   if (bDegreeChanged || bChoiceChanged) s.progressSaved = saveProgress();
   s.board = scoreBoard(bTestMode, nPageQtNum(), nDoneNum, nWrongNum(), nQtLibKind != LibKind::Library);
+  s.endedTest = bTestMode;
   bTestMode = false;
   return s;
 }
@@ -419,6 +421,7 @@ bool contains(const std::vector<int32_t>& v, int32_t n) { return std::find(v.beg
 }  // namespace
 
 DigestResult PracticeSession::digest(int n, const QString& bookFile) {
+  if (isSourceLibrary(bookFile)) return {kDigestIntoSource, std::nullopt};
   const bool existed = QFile::exists(bookFile);
   const std::vector<int32_t> book = readIntArrayFile(bookFile);
   std::vector<int32_t> added;
@@ -577,6 +580,61 @@ CloseResult PracticeSession::close(const QString& curQtLibFile) {
   }
   bDegreeChanged = bChoiceChanged = false;
   return r;
+}
+
+Permission PracticeSession::may(Request request) const {
+  auto refused = [](const QString& message) { return Permission{false, message}; };
+  switch (request) {
+    case Request::Submit:
+      if (bSubmited || !bLoaded) return refused({});
+      break;
+    case Request::AnswerByKey:
+      if (bSubmited || nPageQtNum() == 0) return refused({});
+      break;
+    case Request::ShowAnswer:
+      if (!bSubmited) return refused(QStringLiteral("交卷以后才能看答案。"));
+      break;
+    case Request::SendSentence:
+      if (!bSubmited) return refused(QStringLiteral("交卷之前不能进行此项操作，否则等于看了答案了。"));
+      break;
+    case Request::ModifyQuestion:
+      if (bTestMode) return refused(QStringLiteral("测验模式下，不能修改题目"));
+      break;
+    case Request::GrammarLink:
+      if (bTestMode) return refused(QStringLiteral("测验的时候不能看语法知识"));
+      break;
+    case Request::Export:
+      if (bTestMode) return refused(QStringLiteral("测验模式下，不能导出"));
+      break;
+    case Request::OnlyWrong:
+    case Request::OnlyDone:
+      if (nDoneNum == 0) return refused(QStringLiteral("您本次没有做题，执行此功能无意义。"));
+      if (request == Request::OnlyWrong && nWrongNum() == 0)
+        return refused(QStringLiteral("您本次没有做错的题，执行此功能无意义。"));
+      break;
+  }
+  return {};
+}
+
+bool PracticeSession::isSourceLibrary(const QString& bookFile) const {
+  if (szQtLibFile.isEmpty()) return false;
+  const QString book = QDir::cleanPath(bookFile);
+  return book == QDir::cleanPath(resolve(szQtLibFile)) || book == QDir::cleanPath(szQtLibFile);
+}
+
+QString PracticeSession::noteToEdit(int n) const {
+  return showsLearnerNotes() ? learnerNote(n).value_or(QString()) : libraryComment(n).trimmed();
+}
+
+AfterClose PracticeSession::afterClose(StartedFrom from) {
+  AfterClose a;
+  if (from == StartedFrom::CommandLine) {
+    a.closeCaller = true;
+    a.showCaller = a.refreshStatistics = false;
+  } else if (from == StartedFrom::WordFrequencies) {
+    a.showCaller = false;  // the word list stays where the learner left it
+  }
+  return a;
 }
 
 QString PracticeSession::infoText() const {

@@ -51,6 +51,7 @@ struct PositionMark {
   bool right = false;
   bool degreeRaised = false;
   int degree = 0;
+  bool showCorrect = true;  // an unanswered question shows its answer only after a test or an earlier answer
 };
 
 struct PassResult {
@@ -64,6 +65,7 @@ struct SubmitResult {
   PassResult pass;
   ScoreBoard board;
   bool progressSaved = true;
+  bool endedTest = false;  // the degrees hidden during the test may show again
 };
 
 // A call the window makes on its calling window by name.
@@ -78,7 +80,9 @@ struct CloseResult {
   QString error;  // set when a learner file could not be written
 };
 
-// Result of an extraction: count (or -1 failure, -2 already in the book) and the call-back.
+// Result of an extraction: count (or -1 failure, -2 already in the book, -3 the book is the
+// questions' own library) and the call-back.
+constexpr int kDigestIntoSource = -3;
 struct DigestResult {
   int result = 0;
   std::optional<Callback> call;
@@ -96,6 +100,36 @@ struct CommentEdit {
   QString targetId;
   QString text;
   bool stored = true;
+};
+
+// What the learner asks the practice window to do; PracticeSession::may answers.
+enum class Request {
+  Submit,          // hand the page in
+  AnswerByKey,     // answer a question by keyboard
+  ShowAnswer,      // reveal one answer
+  SendSentence,    // send a question, completed, to the sentence program
+  ModifyQuestion,  // edit a question
+  GrammarLink,     // follow a question's link to its grammar point
+  Export,          // export the shown questions
+  OnlyWrong,       // keep this pass's wrong questions only
+  OnlyDone,        // drop this pass's unanswered questions
+};
+
+// Allowed, or refused with what to tell the learner (nothing: refused silently).
+struct Permission {
+  bool allowed = true;
+  QString message;
+  explicit operator bool() const { return allowed; }
+};
+
+// Where a practice was started from, for what its closing shows.
+enum class StartedFrom { Window, WordFrequencies, CommandLine };
+
+// What the windows do once a practice closed.
+struct AfterClose {
+  bool closeCaller = false;        // a practice of the command line ends the program
+  bool showCaller = true;          // the calling window comes back
+  bool refreshStatistics = true;   // with the counts of its selected library brought up to date
 };
 
 class PracticeSession {
@@ -168,6 +202,19 @@ class PracticeSession {
   CommentEdit modifyComment(int n, const QString& comment);
   // 1 stored, -1 refused by the library or malformed choices.
   int modifyQuestion(int n, int k, int answer, const QString& stem, const QString& choices, const QString& comment);
+
+  // Whether the learner may do this now, in this mode, on this page.
+  Permission may(Request request) const;
+  // Comments go into an export only from the learner's imported libraries.
+  bool exportsComments() const { return nQtLibKind == LibKind::Import; }
+  // Whether a book file is the library its questions come from: nothing is extracted into itself.
+  bool isSourceLibrary(const QString& bookFile) const;
+  // The text a note editor opens with: the learner's own note in the grammar product, else the
+  // library's comment, so that saving does not wipe it.
+  QString noteToEdit(int n) const;
+  // The learner's own note shows under a revealed comment (grammar product).
+  bool showsLearnerNotes() const { return ctx_.productMode == 5; }
+  static AfterClose afterClose(StartedFrom from);
 
   // Closing: writes what changed and says which call-backs to make. A second call does nothing.
   CloseResult close(const QString& curQtLibFile);

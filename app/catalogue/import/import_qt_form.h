@@ -13,7 +13,7 @@
 
 #include "catalogue/import/error_import_format_form.h"
 #include "catalogue/import/question_import.h"
-#include "forms/practice_dialogs.h"
+#include "forms/practice_dialog.h"
 
 namespace pellacor {
 

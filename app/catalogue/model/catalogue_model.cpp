@@ -54,7 +54,7 @@ QString sourceLibraryOfBook(const QString& installDir, const QString& learnerDir
 
 void Catalogue::addLibraries(const std::vector<LibraryEntry>& libraries, int& runningNumber) {
   for (const auto& lib : libraries)
-    tree.add(-1, QStringLiteral("CLAS_OriQtLib") + runningText(runningNumber++) + u'|' + lib.dataFile, lib.caption,
+    tree.add(-1, kLibraryKeyHead + runningText(runningNumber++) + u'|' + lib.dataFile, lib.caption,
              kClosedFolder, kOpenFolder);
   digestRoot = tree.add(-1, QStringLiteral("CLAS_DigestQtLib") + runningText(runningNumber++), kDigestLibRoot,
                         kClosedFolder, kOpenFolder);
@@ -83,6 +83,18 @@ int Catalogue::addBook(const QString& type, const QString& bookFile, int count, 
     return tree.add(importRoot, kImportChoice + u'-' + runningText(runningNumber++) + u'|' + name,
                     bookNodeText(name, count), kBookImage);
   return -1;
+}
+
+NodeKind Catalogue::kindOf(int node) const {
+  if (!tree.isValid(node)) return NodeKind::None;
+  if (node == digestRoot) return NodeKind::DigestRoot;
+  if (node == importRoot) return NodeKind::ImportRoot;
+  const TreeNode& n = tree.node(node);
+  if (n.key.contains(kDigestChoice)) return NodeKind::Book;
+  if (n.key.contains(kImportChoice)) return NodeKind::ImportedLibrary;
+  if (n.key.startsWith(kLibraryKeyHead)) return NodeKind::Library;
+  // A category's text carries its count, written by appendCategoryCounts or the guide's tree.
+  return n.text.contains(QStringLiteral("(0题")) ? NodeKind::EmptyChapter : NodeKind::Chapter;
 }
 
 int Catalogue::findBookNode(const QString& fileName) const {

@@ -13,6 +13,7 @@ namespace pellacor {
 
 inline const QString kDigestChoice = QStringLiteral("DigestChoice");
 inline const QString kImportChoice = QStringLiteral("ImportChoice");
+inline const QString kLibraryKeyHead = QStringLiteral("CLAS_OriQtLib");  // an installed library's node
 inline const QString kDigestLibRoot = QStringLiteral("您摘录的题库");
 inline const QString kImportLibRoot = QStringLiteral("您自建的题库");
 inline const QString kUnselectedChapter = QStringLiteral("未选择");
@@ -41,6 +42,23 @@ QStringList listFiles(const QString& folder, const QString& extension);
 // when it is installed, else the learner's imported library "<library>.imp".
 QString sourceLibraryOfBook(const QString& installDir, const QString& learnerDir, const QString& bookFile);
 
+// What a catalogue node stands for.
+enum class NodeKind {
+  None,             // no node
+  Chapter,          // a category of the guide with questions (grammar product)
+  EmptyChapter,     // a category without questions
+  Library,          // an installed library (vocabulary product)
+  DigestRoot,       // the folder of the learner's books
+  ImportRoot,       // the folder of the learner's imported libraries
+  Book,             // a book of the learner ("*.usd")
+  ImportedLibrary,  // a library the learner imported ("*.imp")
+};
+
+// The learner's own files: a book or an imported library.
+inline bool isLearnerFile(NodeKind kind) { return kind == NodeKind::Book || kind == NodeKind::ImportedLibrary; }
+// A node a library's questions are reached by: an installed library or a learner's file.
+inline bool standsForLibrary(NodeKind kind) { return kind == NodeKind::Library || isLearnerFile(kind); }
+
 struct LibraryEntry {
   QString dataFile;  // relative to InstallDir
   QString caption;
@@ -63,6 +81,8 @@ class Catalogue {
   // AddNewBook. type "DigestChoice" or "ImportChoice" (else -1); text count given by the caller
   // (entries of the book, or the questions added by an import; -1: no count in the text).
   int addBook(const QString& type, const QString& bookFile, int count, int& runningNumber);
+
+  NodeKind kindOf(int node) const;
 
   // The first book node of a file name (lower-cased comparison), or -1.
   int findBookNode(const QString& fileName) const;

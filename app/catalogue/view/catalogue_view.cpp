@@ -26,7 +26,11 @@ const char* const kGroupNames[] = {"Xiaoxue", "Chuzhong", "Gaozhong", "Daxue"};
 }  // namespace
 
 CatalogueView::CatalogueView(MainForm* form, int mode, GuideModel* guide, QString* curQtLibFile)
-    : QObject(form), form_(form), mode_(mode), guide_(guide), curQtLibFile_(curQtLibFile) {
+    : QObject(form),
+      form_(form),
+      guide_(guide),
+      curQtLibFile_(curQtLibFile),
+      product_(mode == 5 ? grammarCatalogue(guide) : vocabularyCatalogue(&vocabulary_, curQtLibFile)) {
   tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
   if (tree_ == nullptr) return;
   connect(tree_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem*, int) {
@@ -49,11 +53,11 @@ CatalogueView::CatalogueView(MainForm* form, int mode, GuideModel* guide, QStrin
     lbCurChapter_->setGeometry(row.x() + 200, row.y(), panel->width() - row.x() - 220, row.height());
     lbCurChapter_->setStyleSheet(QStringLiteral("font-size:15px; color:#8a2b0a;"));
   }
-  if (mode_ == 6) buildMode6Status();
-  showStatisticGraph(false);  // mode 6 has no chart; mode 5 shows it for a chosen chapter
+  if (product_->selectsLibraries()) buildLibraryStatus();
+  showStatisticGraph(false);  // shown for a chosen chapter only
 }
 
-Catalogue& CatalogueView::catalogue() { return mode_ == 5 ? guide_->catalogue : vocabulary_.catalogue; }
+Catalogue& CatalogueView::catalogue() { return product_->catalogue(); }
 
 QLabel* CatalogueView::label(const QString& name) const { return form_->findChild<QLabel*>(name); }
 
@@ -63,7 +67,7 @@ void CatalogueView::setChapter(const QString& text) {
   lbCurChapter_->setAccessibleName(text);
 }
 
-void CatalogueView::buildMode6Status() {
+void CatalogueView::buildLibraryStatus() {
   QWidget* panel = form_->findChild<QWidget*>(QStringLiteral("piQuestion"));
   if (panel == nullptr) return;
   piQtLibStatus_ = new QWidget(panel);
@@ -106,13 +110,7 @@ void CatalogueView::selectKey(const QString& key) {
 }
 
 void CatalogueView::fill() {
-  const ProgramState& state = programState();
-  if (mode_ == 6) {
-    std::vector<LibraryEntry> libraries;
-    for (const LibraryFile& f : state.LibraryFiles)
-      libraries.push_back({f.dataFile, libraryCaption(state.InstallDir, f)});
-    vocabulary_.load(state.InstallDir, state.LearnerDir, libraries);
-  }
+  product_->load();
   syncTree({});
   setChapter(kUnselectedChapter);
   QString last = ReadUserSetting(kLastQtLibNode);
@@ -127,17 +125,18 @@ void CatalogueView::nodeClick() {
   int node = selectedNode();
   if (!catalogue().tree.isValid(node)) return;
   if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
-  bool book = isBookKey(catalogue().tree.node(node).key);
+  bool book = isLearnerFile(catalogue().kindOf(node));
   form_->links().EnableLabel(kDeleteBookLink, book);
   form_->setBookSelected(book);
-  if (mode_ == 5) nodeClickMode5(node); else nodeClickMode6(node);
+  if (product_->selectsLibraries()) showLibrary(node);
+  else showChapter(node);
 }
 
-void CatalogueView::nodeClickMode5(int node) {
+void CatalogueView::showChapter(int node) {
   const TreeNode& n = catalogue().tree.node(node);
   setChapter(n.text);
   SaveUserSetting(kLastQtLibNode, n.key);
-  bool chapter = !n.text.contains(QStringLiteral("(0题")) && !isBookKey(n.key) && node != catalogue().digestRoot;
+  bool chapter = catalogue().kindOf(node) == NodeKind::Chapter;
   showStatisticGraph(chapter);
   if (chapter) countStatisticGraph();
 }
@@ -150,18 +149,19 @@ void CatalogueView::showNoLibrary() {
 
 void CatalogueView::afterDeletion() {
   if (catalogue().tree.isValid(selectedNode())) nodeClick();
-  else if (mode_ == 6) showNoLibrary();  // the selected library is gone with its node
+  else if (product_->selectsLibraries()) showNoLibrary();  // the selected library is gone with its node
 }
 
-void CatalogueView::nodeClickMode6(int node) {
+void CatalogueView::showLibrary(int node) {
   const TreeNode& n = catalogue().tree.node(node);
-  if (!n.key.contains(u'|')) {
+  const NodeKind kind = catalogue().kindOf(node);
+  if (!standsForLibrary(kind)) {
     showNoLibrary();
     return;
   }
   QString file = vocabulary_.libraryFileOf(node);
   if (curQtLibFile_ != nullptr) *curQtLibFile_ = file;
-  bool userBook = Catalogue::bookFileOfKey(n.key).endsWith(QLatin1String("usd"), Qt::CaseInsensitive);
+  bool userBook = kind == NodeKind::Book;
   form_->links().EnableLabel(kWordFreqLink, !userBook);
   setChapter(n.text);
   if (QLabel* l = label(QStringLiteral("lbCurQtLib"))) l->setText(n.text);
@@ -173,7 +173,7 @@ void CatalogueView::nodeClickMode6(int node) {
 
 void CatalogueView::addNewBook(const QString& type, const QString& bookFile, int newQtNum) {
   QString selected = tree_ && tree_->currentItem() ? tree_->currentItem()->data(0, kItemKeyRole).toString() : QString();
-  int node = mode_ == 5 ? guide_->addBook(type, bookFile) : vocabulary_.addBook(type, bookFile, newQtNum);
+  int node = product_->addBook(type, bookFile, newQtNum);
   if (node < 0) return;
   syncTree(selected);
   // The learner sees the new book where it went, its folder opened.
@@ -184,35 +184,26 @@ void CatalogueView::refreshUserbookInfo(const QString& bookType, const QString& 
   Q_UNUSED(bookType);
   int selected = selectedNode();
   QString key = catalogue().tree.isValid(selected) ? catalogue().tree.node(selected).key : QString();
-  if (mode_ == 5) {
-    if (!guide_->refreshBookNode(selected)) return;
-    syncTree(key);
-    setChapter(catalogue().tree.node(selected).text);
-    return;
-  }
-  if (vocabulary_.refreshBook(bookFile) < 0) return;
+  if (!product_->refreshBook(selected, bookFile)) return;
   syncTree(key);
-  nodeClick();
+  // A library shows its counts again; a chapter's chart stays as it is.
+  if (product_->selectsLibraries()) nodeClick();
+  else setChapter(catalogue().tree.node(selected).text);
 }
 
 void CatalogueView::refreshBookInfo(const QString& type, const QString& bookFile) {
-  if (mode_ != 5 || type != kDigestChoice) return;
+  if (type != kDigestChoice) return;
   int node = catalogue().findBookNode(bookFile);
   if (node < 0) return;
   QString selected = tree_ && tree_->currentItem() ? tree_->currentItem()->data(0, kItemKeyRole).toString() : QString();
-  guide_->refreshBookNode(node);
+  if (!product_->recountBook(node)) return;
   syncTree(selected);
 }
 
 void CatalogueView::deleteBook(const QString& digestFile, const QString& qtLibFile) {
   int selected = selectedNode();
   QString key = catalogue().tree.isValid(selected) ? catalogue().tree.node(selected).key : QString();
-  QString library = qtLibFile;
-  if (mode_ == 6) {
-    vocabulary_.deleteBook(digestFile, qtLibFile);
-  } else {
-    deleteBookAndNodes(catalogue(), programState().LearnerDir, digestFile, library);
-  }
+  product_->deleteBook(digestFile, qtLibFile);
   syncTree(key);
   afterDeletion();
 }
@@ -225,109 +216,63 @@ void CatalogueView::deleteSelectedBook() {
     return;
   }
   int node = selectedNode();
-  if (mode_ == 6 && !isQtLibSelected()) return;
-  if (!catalogue().tree.isValid(node)) return;
-  const TreeNode& n = catalogue().tree.node(node);
-  const QString key = n.key;
-  QString question = QStringLiteral("真的要删除题库“") + n.text;
-  bool userBook = key.startsWith(kDigestChoice);
-  if (mode_ == 5) question += QStringLiteral("”吗？");
-  else if (userBook) question += QStringLiteral("”吗？仅摘录题库被删除，原题不会被删除。");
-  else question += QStringLiteral("”吗？从该题库摘录的题库，也会一起被删除。");
-  if (!showMessage(question, MessageKind::Question, form_)) return;
-
-  if (mode_ == 5) {
-    guide_->deleteBook(node);
-    syncTree({});
-  } else {
-    QString file = Catalogue::bookFileOfKey(key);
-    vocabulary_.deleteBook(userBook ? file : QString(), userBook ? QString() : vocabulary_.libraryFileOf(node));
-    syncTree({});
-  }
+  if (product_->selectsLibraries() && !isQtLibSelected()) return;
+  const NodeKind kind = catalogue().kindOf(node);
+  if (kind == NodeKind::None) return;
+  if (!showMessage(product_->deleteQuestion(catalogue().tree.node(node), kind), MessageKind::Question, form_)) return;
+  product_->deleteNode(node, kind);
+  syncTree({});
   afterDeletion();
 }
 
-bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target) {
-  button_ = Qt::NoButton;
-  int node = selectedNode();
-  const TreeModel& t = catalogue().tree;
-  if (mode_ == 6 && !isQtLibSelected()) return false;
-  if (mode_ == 5 && !t.isValid(node)) {
-    showMessage(testMode ? QStringLiteral("请先在习题目录中选中一个专项，然后才能测验")
-                         : QStringLiteral("请先在习题目录中选中一个专项，然后才能练习"),
-                MessageKind::Information, form_);
-    return false;
-  }
-  if (mode_ == 5 && node == catalogue().digestRoot) {
-    showMessage(kResetDigestRoot, MessageKind::Information, form_);
-    return false;
-  }
-  const TreeNode& n = t.node(node);
-  SaveUserSetting(QStringLiteral("LastQtClass"), n.key);
-  const QString learnerBooks = userbookDir(programState().LearnerDir);
-  const QString file = Catalogue::bookFileOfKey(n.key);
-  target->nodeText = n.text;
-  if (mode_ == 5) {
-    target->qtLibFile = grammarDataFile();
-    target->idxFile = grammarIndexFile();
-  } else {
-    target->qtLibFile = curQtLibFile_ != nullptr ? *curQtLibFile_ : QString();
-  }
-  if (n.key.startsWith(kDigestChoice)) {
-    target->kind = practice::LaunchKind::Book;
-    target->userQtLib = fileInFolder(learnerBooks, file);
-  } else if (n.key.startsWith(kImportChoice)) {
-    target->kind = practice::LaunchKind::Import;
-    target->userQtLib = QStringLiteral("?UserImport");
-    target->qtLibFile = fileInFolder(learnerBooks, file);
-    target->idxFile.clear();
-  } else {
-    target->kind = practice::LaunchKind::Category;
-    if (mode_ == 5)
-      for (int point : guide_->pointsOfCatalogueNode(node)) target->grammarIds.push_back(point);
-  }
-  return true;
-}
-
-bool CatalogueView::isQtLibSelected() {
-  QString problem = catalogue().librarySelectionProblem(selectedNode());
-  if (problem.isEmpty() && curQtLibFile_ != nullptr && curQtLibFile_->isEmpty())
-    problem = catalogue().librarySelectionProblem(-1);
+bool CatalogueView::usable(int node, NodeUse use) {
+  const QString problem = product_->useProblem(node, use);
   if (problem.isEmpty()) return true;
   showMessage(problem, MessageKind::Information, form_);
   return false;
 }
 
+bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target) {
+  button_ = Qt::NoButton;
+  int node = selectedNode();
+  if (!usable(node, testMode ? NodeUse::Test : NodeUse::Practice)) return false;
+  const TreeNode& n = catalogue().tree.node(node);
+  SaveUserSetting(QStringLiteral("LastQtClass"), n.key);
+  const QString learnerBooks = userbookDir(programState().LearnerDir);
+  const QString file = Catalogue::bookFileOfKey(n.key);
+  target->nodeText = n.text;
+  const NodeKind kind = catalogue().kindOf(node);
+  product_->practiceFiles(node, kind, target);
+  switch (kind) {
+    case NodeKind::Book:
+      target->kind = practice::LaunchKind::Book;
+      target->userQtLib = fileInFolder(learnerBooks, file);
+      break;
+    case NodeKind::ImportedLibrary:
+      target->kind = practice::LaunchKind::Import;
+      target->userQtLib = QStringLiteral("?UserImport");
+      target->qtLibFile = fileInFolder(learnerBooks, file);
+      target->idxFile.clear();
+      break;
+    default:
+      target->kind = practice::LaunchKind::Category;
+  }
+  return true;
+}
+
+bool CatalogueView::isQtLibSelected() { return usable(selectedNode(), NodeUse::Practice); }
+
 void CatalogueView::deleteRecords() {
   button_ = Qt::NoButton;
   int node = selectedNode();
-  const TreeModel& t = catalogue().tree;
-  if (mode_ == 5) {
-    if (!t.isValid(node)) {
-      showMessage(kResetNothingSelected, MessageKind::Information, form_);
-      return;
-    }
-    if (node == catalogue().digestRoot) {
-      showMessage(kResetDigestRoot, MessageKind::Information, form_);
-      return;
-    }
-  } else if (!isQtLibSelected()) {
-    return;
-  }
-  const TreeNode& n = t.node(node);
+  if (!usable(node, NodeUse::ResetRecords)) return;
+  const TreeNode& n = catalogue().tree.node(node);
+  const NodeKind kind = catalogue().kindOf(node);
   if (!showMessage(resetQuestion(n.text), MessageKind::Question, form_)) return;
-  ResetResult result;
-  if (mode_ == 5) {
-    result = guide_->resetRecords(node);
-  } else {
-    QString file = Catalogue::bookFileOfKey(n.key);
-    bool userBook = file.endsWith(QLatin1String(".usd"), Qt::CaseInsensitive);
-    QString book = userBook ? fileInFolder(userbookDir(programState().LearnerDir), file) : QString();
-    result = vocabulary_.resetRecords(book, curQtLibFile_ != nullptr ? *curQtLibFile_ : QString());
-    if (!userBook && curQtLibFile_ != nullptr) wordsQtStatistic(*curQtLibFile_);
-  }
+  ResetResult result = product_->resetRecords(node, kind);
+  if (product_->selectsLibraries() && kind != NodeKind::Book && curQtLibFile_ != nullptr) wordsQtStatistic(*curQtLibFile_);
   if (result == ResetResult::WriteFailed) showMessage(kProgressWriteFailed, MessageKind::Warning, form_);
-  if (mode_ == 5 && !isBookKey(n.key)) countStatisticGraph();
+  if (product_->chartsChapters() && !isLearnerFile(kind)) countStatisticGraph();
 }
 
 void CatalogueView::showStatisticGraph(bool show) {
@@ -342,7 +287,7 @@ void CatalogueView::showStatisticGraph(bool show) {
     if (QLabel* l = label(QStringLiteral("pi%1Hint").arg(QLatin1String(hint)))) l->setVisible(show);
     if (QLabel* l = label(QStringLiteral("lb%1Hint").arg(QLatin1String(hint)))) l->setVisible(show);
   }
-  if (QLabel* hint = mode_ == 5 ? label(QStringLiteral("lbHint")) : nullptr) {
+  if (QLabel* hint = product_->chartsChapters() ? label(QStringLiteral("lbHint")) : nullptr) {
     hint->setText(kGraphHint);
     hint->setAccessibleName(kGraphHint);
     hint->setVisible(show);
@@ -350,7 +295,7 @@ void CatalogueView::showStatisticGraph(bool show) {
 }
 
 void CatalogueView::countStatisticGraph() {
-  if (mode_ != 5) return;
+  if (!product_->chartsChapters()) return;
   GroupTallies tallies = guide_->chapterTallies(selectedNode());
   for (int g = 0; g < kGroupCount; ++g) {
     const QString name = QString::fromLatin1(kGroupNames[g]);
@@ -382,7 +327,7 @@ void CatalogueView::countStatisticGraph() {
 }
 
 void CatalogueView::problemStatistic() {
-  if (mode_ != 5) return;
+  if (!product_->chartsChapters()) return;
   auto path = guide_->writeRecords();
   if (!path) {
     showMessage(QStringLiteral("学习记录统计表无法写入，请检查学习记录文件夹是否可写。"), MessageKind::Warning, form_);
@@ -392,7 +337,7 @@ void CatalogueView::problemStatistic() {
 }
 
 void CatalogueView::wordsQtStatistic(const QString& qtlibFile) {
-  if (mode_ != 6) return;
+  if (!product_->selectsLibraries()) return;
   auto texts = libraryCountTexts(vocabulary_.libraryCounts(qtlibFile));
   const QString names[] = {QStringLiteral("lbTotalNum"), QStringLiteral("lbUnDoneNum"), QStringLiteral("lbDoneNum"),
                            QStringLiteral("lbWrongNum"), QStringLiteral("lbRightNum")};

@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "catalogue/model/vocabulary_model.h"
+#include "catalogue/view/catalogue_product.h"
 #include "launch.h"
 
 namespace pellacor {
@@ -33,7 +36,7 @@ class CatalogueView : public QObject {
   void refreshBookInfo(const QString& type, const QString& bookFile);
   void deleteBook(const QString& digestFile, const QString& qtLibFile);
   void deleteSelectedBook();  // btDeleteBook_Click
-  bool isQtLibSelected();     // mode 6, with its messages
+  bool isQtLibSelected();     // a library is selected (mode 6), else the learner is told why not
   void deleteRecords();       // btDeleteRecord_click
 
   void showStatisticGraph(bool show);
@@ -53,19 +56,21 @@ class CatalogueView : public QObject {
   void syncTree(const QString& selectKey);
   void selectKey(const QString& key);
   void nodeClick();
-  void nodeClickMode5(int node);
-  void nodeClickMode6(int node);
-  void showNoLibrary();   // mode 6: no library selected
+  void showChapter(int node);  // chart of the chapter's questions (mode 5)
+  void showLibrary(int node);  // the library's counts (mode 6)
+  void showNoLibrary();   // no library selected
   void afterDeletion();   // the node-click handling of whatever is selected after a deletion
   QLabel* label(const QString& name) const;
   void setChapter(const QString& text);
-  void buildMode6Status();
+  void buildLibraryStatus();
+  // Tells the learner why the selected node cannot be used so; false then.
+  bool usable(int node, NodeUse use);
 
   MainForm* form_;
-  int mode_;
   GuideModel* guide_;
   QString* curQtLibFile_;
   VocabularyModel vocabulary_;
+  std::unique_ptr<CatalogueProduct> product_;
   QPointer<QTreeWidget> tree_;
   QLabel* lbCurChapter_ = nullptr;
   QWidget* piQtLibStatus_ = nullptr;

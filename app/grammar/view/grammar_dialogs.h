@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "forms/practice_dialogs.h"
+#include "forms/practice_dialog.h"
 #include "grammar/page_marks.h"
 #include "grammar/word_entry.h"
 

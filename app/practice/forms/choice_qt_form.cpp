@@ -6,24 +6,28 @@
 #include <QKeyEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 
 #include "books.h"
-#include "forms/practice_dialogs.h"
+#include "forms/board_form.h"
+#include "forms/degree_form.h"
+#include "forms/digest_qt_form.h"
+#include "forms/edit_comment_form.h"
+#include "forms/export_qt_form.h"
+#include "forms/find_text_dialog.h"
+#include "forms/modify_qt_form.h"
+#include "forms/practice_page.h"
+#include "forms/preset_degree_form.h"
+#include "forms/qt_filter_form.h"
 #include "grammar/view/word_lookup.h"
 #include "page_events.h"
 #include "selection.h"
-#include "shell/gbk_text.h"
 #include "shell/messages.h"
 #include "shell/page_policy.h"
 #include "shell/program_state.h"
@@ -53,15 +57,6 @@ SessionContext sessionContext() {
   return c;
 }
 
-// The page's script module, given to every page the window loads.
-const QString& practiceScript() {
-  static const QString script = [] {
-    QFile f(QStringLiteral(":/practice/practice.js"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }();
-  return script;
-}
-
 struct LinkSpec {
   const char* tag;
   const char* caption;
@@ -73,6 +68,12 @@ const LinkSpec kBarLinks[] = {{"sub-lbSubmit", "交卷"},      {"sub-lbSelect", 
                               {"sub-lbToGrammar", "转至语法"}};
 const LinkSpec kHiddenLinks[] = {{"sub-lbRedo", "重做错题"}, {"sub-lbOnlyWrong", "筛选错题"},
                                  {"sub-lbOnlyDone", "去掉未做题"}, {"sub-lbRandomize", "打乱次序"}};
+
+StartedFrom startedFrom(int launchOrigin) {
+  if (launchOrigin == kFromCommandLine) return StartedFrom::CommandLine;
+  if (launchOrigin == kFromWordFreq) return StartedFrom::WordFrequencies;
+  return StartedFrom::Window;
+}
 
 }  // namespace
 
@@ -89,13 +90,26 @@ ChoiceQtForm::ChoiceQtForm(QWidget* parent) : QWidget(parent), session_(engine_,
 
 ChoiceQtForm::~ChoiceQtForm() { closeOnce(); }
 
+// ---- Controls
+
 void ChoiceQtForm::buildControls() {
-  const int mode = programState().ProductMode;
   resize(1024, 750);
   if (QScreen* screen = QApplication::primaryScreen(); screen && screen->availableGeometry().height() < 700)
     resize(1024, 600);
   setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("PlayLessonForm")));
+  buildCaption();
+  buildWindowButtons();
+  buildCheckboxes(buildLinkBar());
+  buildViews();
+  initSkins();
+  initCountdown();
+  initKeyboard();
+  menuForm_ = new MenuForm(this);
+  menuForm_->SetCallingForm(this);
+}
 
+void ChoiceQtForm::buildCaption() {
+  const int mode = programState().ProductMode;
   lbTitle = new QLabel(mode == 6 ? QStringLiteral("Tessaly") : productTitle(mode), this);
   lbTitle->setObjectName(QStringLiteral("lbTitle"));
   lbTitle->setStyleSheet(QStringLiteral("color:white; font-weight:bold; font-size:15px;"));
@@ -104,7 +118,9 @@ void ChoiceQtForm::buildControls() {
   lbContent->setObjectName(QStringLiteral("lbContent"));
   lbContent->setStyleSheet(QStringLiteral("color:white; font-size:14px;"));
   lbContent->setGeometry(180, 4, 560, 26);
+}
 
+void ChoiceQtForm::buildWindowButtons() {
   const char* winButtons[][2] = {{"btWinHelp", "帮助"}, {"btWinMin", "最小化"}, {"btWinMax", "最大化"},
                                  {"btWinNormal", "还原"}, {"btWinClose", "关闭"}};
   for (auto& b : winButtons) {
@@ -113,12 +129,14 @@ void ChoiceQtForm::buildControls() {
     img->setAccessibleDescription(QString::fromLatin1(b[0]));
     img->resize(40, 24);
   }
+}
 
+int ChoiceQtForm::buildLinkBar() {
   int x = 12;
   for (const LinkSpec& l : kBarLinks) {
     auto* link = new SkinLink(this, QString::fromLatin1(l.tag), QString::fromUtf8(l.caption));
     link->setGeometry(x, 36, 68, 24);
-    if (mode == 6 && QLatin1String(l.tag) == QLatin1String("sub-lbToGrammar")) link->hide();
+    if (programState().ProductMode == 6 && QLatin1String(l.tag) == QLatin1String("sub-lbToGrammar")) link->hide();
     else x += 72;
   }
   for (const LinkSpec& l : kHiddenLinks) {
@@ -126,6 +144,10 @@ void ChoiceQtForm::buildControls() {
     link->setGeometry(12, 200, 68, 24);
     link->hide();  // under the page view: driven by the window, not offered to the learner
   }
+  return x;
+}
+
+void ChoiceQtForm::buildCheckboxes(int x) {
   const char* boxes[][2] = {{"ckShowDegree", "显示标记值"}, {"ckAutoIncDegree", "错题标记值自增"},
                             {"ckShowDoneChoice", "以前做过的题显示当时选择"}};
   for (auto& b : boxes) {
@@ -142,6 +164,9 @@ void ChoiceQtForm::buildControls() {
     connect(img, &SkinImage::pressed, this, [this, tag] { toggleCheckbox(tag); });
     x += 130;
   }
+}
+
+void ChoiceQtForm::buildViews() {
   lbTime = new QLabel(this);
   lbTime->setObjectName(QStringLiteral("lbTime"));
   lbTime->setStyleSheet(QStringLiteral("color:red; font-weight:bold;"));
@@ -152,6 +177,7 @@ void ChoiceQtForm::buildControls() {
   wbQuiz->setObjectName(QStringLiteral("wbQuiz"));
   wbQuiz->setAccessibleName(QStringLiteral("题目"));
   wbQuiz->setAccessibleDescription(QStringLiteral("wbQuiz"));
+  page_ = std::make_unique<PracticePage>(wbQuiz, session_);
   webAnswer = new HtmlView(this);
   webAnswer->setObjectName(QStringLiteral("webAnswer"));
   webAnswer->setAccessibleDescription(QStringLiteral("webAnswer"));
@@ -168,7 +194,9 @@ void ChoiceQtForm::buildControls() {
     eventValue_ = value;
     EHtmlEventHandler();
   });
+}
 
+void ChoiceQtForm::initSkins() {
   buttons_.InitInterface(this, QStringLiteral("PlayLessonForm"));
   links_.AddLinkLabels(this);
   links_.Init(colorFromBgr(0x000000FF), palette().color(QPalette::Disabled, QPalette::WindowText),
@@ -178,11 +206,12 @@ void ChoiceQtForm::buildControls() {
   checks_.SelectButton(QStringLiteral("ckShowDegree"), settings_.readBool(QStringLiteral("ChoiceQtShowDegree"), true));
   checks_.SelectButton(QStringLiteral("ckAutoIncDegree"), settings_.readBool(QStringLiteral("ChoiceQtAutoIncDegree"), true));
   checks_.SelectButton(QStringLiteral("ckShowDoneChoice"), true);
-  checks_.HideButton(QStringLiteral("ckShowDoneChoice"));
-  if (QLabel* l = findChild<QLabel*>(QStringLiteral("lbCheckbox-ckShowDoneChoice"))) l->hide();
+  hideCheckbox(QStringLiteral("ckShowDoneChoice"));
   applyLinkStates();
-
   zoomScale_ = qBound(0, settings_.readInt(QStringLiteral("ZoomScale"), 0), 8);
+}
+
+void ChoiceQtForm::initCountdown() {
   timerSubmit.setInterval(1000);
   connect(&timerSubmit, &QTimer::timeout, this, [this] {
     if (session_.bSubmited) {
@@ -190,15 +219,16 @@ void ChoiceQtForm::buildControls() {
       return;
     }
     bool expired = false;
-    lbTime->setText(session_.countdown.tick(&expired));
-    lbTime->setAccessibleName(lbTime->text());
+    setTimeText(session_.countdown.tick(&expired));
     if (expired) {
       timerSubmit.stop();
       lbSubmit_Click();
     }
   });
+}
 
-  // Keyboard: A-E or 1-5 answer the question the learner is at (answerInView), Ctrl+Enter submits.
+void ChoiceQtForm::initKeyboard() {
+  // A-E or 1-5 answer the question the learner is at (answerInView), Ctrl+Enter submits.
   for (int c = 0; c < 5; ++c) {
     for (QKeySequence key : {QKeySequence(Qt::Key_A + c), QKeySequence(Qt::Key_1 + c)}) {
       auto* sc = new QShortcut(key, this);
@@ -207,14 +237,25 @@ void ChoiceQtForm::buildControls() {
   }
   for (QKeySequence key : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
     auto* sc = new QShortcut(key, this);
-    connect(sc, &QShortcut::activated, this, [this] {
-      if (!session_.bSubmited) lbSubmit_Click();
-    });
+    connect(sc, &QShortcut::activated, this, &ChoiceQtForm::lbSubmit_Click);
   }
   setToolTip(QStringLiteral("键盘：A-E 或 1-5 回答选中选项所在的题目，没有选中时回答窗口里第一道还没做的题，Ctrl+Enter 交卷"));
+}
 
-  menuForm_ = new MenuForm(this);
-  menuForm_->SetCallingForm(this);
+void ChoiceQtForm::hideCheckbox(const QString& tag) {
+  checks_.HideButton(tag);
+  if (QLabel* l = findChild<QLabel*>(QStringLiteral("lbCheckbox-") + tag)) l->hide();
+}
+
+void ChoiceQtForm::setTimeText(const QString& text) {
+  lbTime->setText(text);
+  lbTime->setAccessibleName(text);
+}
+
+bool ChoiceQtForm::allowed(Request request) {
+  const Permission p = session_.may(request);
+  if (!p && !p.message.isEmpty()) showMessage(p.message, MessageKind::Information, this);
+  return p.allowed;
 }
 
 void ChoiceQtForm::setContentCaption(const QString& text) {
@@ -240,41 +281,15 @@ void ChoiceQtForm::resizeEvent(QResizeEvent* e) {
   lbTime->setGeometry(w - 30 - 300, h - 8 - timeHeight, 300, timeHeight);
 }
 
-QString ChoiceQtForm::helpFile() const {
-  return programState().ProductMode == 6 ? QStringLiteral("plovik9.chm") : QStringLiteral("ovrelle.chm");
-}
-
 // ---- Page
 
-void ChoiceQtForm::pageScript(const QString& function, const QVariantList& args) {
-  const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  wbQuiz->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json));
-}
-
-void ChoiceQtForm::pageValue(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
-  const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  wbQuiz->runScript(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json), std::move(done));
-}
-
 int ChoiceQtForm::LoadQuizHtml() {
-  const bool grammar = programState().ProductMode == 5;
   pageReady_ = false;
   webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
-  // Edits the window sends before the page is there are held by the view and follow these.
-  wbQuiz->loadThen(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
-                                              : QStringLiteral("localwebpage/wordsqtblank.htm")),
-                   [this, html = fromGbk(session_.pageHtml())](bool) {
-                     wbQuiz->runScript(practiceScript());
-                     wbQuiz->setBodyHtml(html);
-                     pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
-                     if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
-                     pageScript(QStringLiteral("armPage"), {});
-                     if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
-                     wbQuiz->runScript(QStringLiteral("1"), [this](const QVariant&) {
-                       pageReady_ = true;
-                       emit pageShown();
-                     });
-                   });
+  page_->load(zoomPercent(zoomScale_), this, [this] {
+    pageReady_ = true;
+    emit pageShown();
+  });
   RefreshInfo();
   return session_.nPageQtNum();
 }
@@ -282,12 +297,6 @@ int ChoiceQtForm::LoadQuizHtml() {
 void ChoiceQtForm::RefreshInfo() {
   lbInfo->setText(session_.infoText());
   lbInfo->setAccessibleName(lbInfo->text());
-}
-
-QString ChoiceQtForm::degreeImage(int degree) const {
-  return HtmlView::pageUrl(QStringLiteral("file:///") + programState().InstallDir +
-                           QStringLiteral("/grammarinterface/ChoiceQtForm/%1.gif").arg(degree))
-      .toString();
 }
 
 void ChoiceQtForm::applyLinkStates() {
@@ -337,28 +346,15 @@ void ChoiceQtForm::LoadChoiceQuizPreselected(const QString& szQtLibFile, int sel
 
 void ChoiceQtForm::ToTest() {
   session_.toTest();
-  checks_.HideButton(QStringLiteral("ckShowDegree"));
-  if (QLabel* l = findChild<QLabel*>(QStringLiteral("lbCheckbox-ckShowDegree"))) l->hide();
+  hideCheckbox(QStringLiteral("ckShowDegree"));
   applyLinkStates();
   ShowDegree(false);
-  lbTime->setText(session_.countdown.startText());
-  lbTime->setAccessibleName(lbTime->text());
+  setTimeText(session_.countdown.startText());
   timerSubmit.start();
   lbTime->show();
 }
 
-void ChoiceQtForm::ShowDegree(bool bShow) {
-  for (int k = 0; k < session_.nPageQtNum(); ++k) {
-    if (!session_.positionShown(k)) continue;
-    const QString id = QStringLiteral("Degree%1").arg(k + 1);
-    if (bShow) {
-      pageScript(QStringLiteral("setStyles"), {id, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("visible")}}});
-      pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(session_.progress.degree[session_.anPageQtNo[k]])});
-    } else {
-      pageScript(QStringLiteral("setStyles"), {id, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("hidden")}}});
-    }
-  }
-}
+void ChoiceQtForm::ShowDegree(bool bShow) { page_->showDegrees(bShow); }
 
 // ---- Rebuilding
 
@@ -388,7 +384,6 @@ void ChoiceQtForm::EHtmlEventHandler() {
   const bool radio = eventId_.startsWith(QLatin1String("radio"));
   const QString value = radio ? eventId_.section(QLatin1Char('-'), 1) : eventValue_;
   const PageEvent e = parsePageEvent(eventType_, eventId_, eventName_, value, radio);
-  const bool test = session_.bTestMode;
   switch (e.action) {
     case PageAction::None:
     case PageAction::CancelDefault:
@@ -401,129 +396,88 @@ void ChoiceQtForm::EHtmlEventHandler() {
     case PageAction::Digest:
       openDigest(e.n);
       return;
-    case PageAction::Delete: {
-      const bool deleted = session_.toggleDeleted(e.n);
-      pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(e.n),
-                                               QVariantMap{{QStringLiteral("color"), deleted ? QStringLiteral("#ff0000") : QStringLiteral("#000000")}}});
-      if (settings_.readBool(QStringLiteral("ChoiceQtDeleteHint"), true) &&
-          !showMessage(QStringLiteral("被删除的题目以红色显示，退出本界面时才会真正删除。要复原则再点一下此图标。下次删除题目时还提醒吗？"),
-                       MessageKind::Question, this))
-        settings_.saveInt(QStringLiteral("ChoiceQtDeleteHint"), 0);
+    case PageAction::Delete:
+      toggleDeleted(e.n);
       return;
-    }
-    case PageAction::Modify: {
-      if (test) {
-        showMessage(QStringLiteral("测验模式下，不能修改题目"), MessageKind::Information, this);
-        return;
-      }
-      ModifyQtForm dlg(this);
-      dlg.SetCallingForm(this);
-      dlg.SetQt(session_.hQuizFile, e.n, e.k - 1);
-      dlg.exec();
+    case PageAction::Modify:
+      if (allowed(Request::ModifyQuestion)) openQuestionEditor(e.n, e.k - 1);
       return;
-    }
     case PageAction::ShowAnswer:
-      if (!session_.bSubmited) {
-        showMessage(QStringLiteral("交卷以后才能看答案。"), MessageKind::Information, this);
-        return;
-      }
-      ShowQtAnswer(e.k - 1);
+      if (allowed(Request::ShowAnswer)) ShowQtAnswer(e.k - 1);
       return;
-    case PageAction::ToSentence: {
-      if (!siblingInstalled(Sibling::Sentence)) {
-        showMessage(QStringLiteral("Korvane英语软件的特点是不同产品之间能够实现互动，配合使用以达到最佳效果\r\n\r\n"
-                                   "本功能将您选中的句子存入《Miravel》软件中，以便学习\r\n\r\n"
-                                   "目前您没有安装《Miravel》，不能实现本功能。"),
-                    MessageKind::Information, this);
-        return;
-      }
-      if (!session_.bSubmited) {
-        showMessage(QStringLiteral("交卷之前不能进行此项操作，否则等于看了答案了。"), MessageKind::Information, this);
-        return;
-      }
-      // The stem and the correct choice, completed into one sentence by the library.
-      const QString ids = QString::fromUtf8(QJsonDocument(QJsonArray{QStringLiteral("Problem%1").arg(e.n),
-                                                                     QStringLiteral("Choice%1-%2").arg(e.k).arg(e.c)})
-                                                .toJson(QJsonDocument::Compact));
-      wbQuiz->runScript(QStringLiteral("window.practice ? %1.map(function(id){return practice.text(id);}) : null").arg(ids),
-                        [this](const QVariant& texts) {
-                          const QVariantList t = texts.toList();
-                          if (t.size() != 2) return;
-                          SendToSentenceProgram(engine_.sentence(t[0].toString(), t[1].toString()), {}, {}, this);
-                        });
+    case PageAction::ToSentence:
+      sendSentence(e.n, e.k, e.c);
       return;
-    }
     case PageAction::GrammarLink:
-      if (test) {
-        showMessage(QStringLiteral("测验的时候不能看语法知识"), MessageKind::Information, this);
-        return;
-      }
-      if (calling_) {
-        QMetaObject::invokeMethod(calling_, "SetCurGrammarContent", Q_ARG(QString, e.grammarId));
-        QMetaObject::invokeMethod(calling_, "LoadContentByGrammarId", Q_ARG(QString, e.grammarId));
-        if (auto* w = qobject_cast<QWidget*>(calling_.data())) w->show();
-        QMetaObject::invokeMethod(calling_, "ToGrammar");
-      }
-      hide();
+      if (allowed(Request::GrammarLink)) toGrammarPoint(e.grammarId);
       return;
-    case PageAction::CommentEdit: {
-      EditCommentForm dlg(this);
-      dlg.SetCallingForm(this);
-      dlg.SetQtInfo(e.n);
-      // The grammar product edits the learner's note; the vocabulary product the library's
-      // comment, which the editor starts from so that saving does not wipe it.
-      dlg.setText(programState().ProductMode == 5 ? session_.learnerNote(e.n).value_or(QString())
-                                                  : session_.libraryComment(e.n).trimmed());
-      dlg.exec();
+    case PageAction::CommentEdit:
+      openNoteEditor(e.n);
       return;
-    }
     case PageAction::Pick:
       session_.pick(e.k, e.choice);
       return;
   }
 }
 
-void ChoiceQtForm::answerInView(int choice) {
-  if (session_.bSubmited || session_.nPageQtNum() == 0) return;
-  // The question the learner is at: the one whose choice has the focus, else the first one in
-  // view not answered yet, else the one nearest the middle of the view. Questions count as in
-  // view when at least half of their choices show.
-  const QString script = QStringLiteral(
-      "(function(){var t=document.querySelectorAll('table[id^=table]'),h=window.innerHeight,seen=[];"
-      "for(var i=0;i<t.length;i++){var r=t[i].getBoundingClientRect();"
-      "if(r.top>=-r.height/2&&r.bottom<=h+r.height/2)seen.push({k:parseInt(t[i].id.substring(5)),m:(r.top+r.bottom)/2});}"
-      "if(!seen.length)return 0;"
-      "var a=document.activeElement;if(a&&a.type==='radio'){var f=parseInt(String(a.name).substring(5));"
-      "for(var j=0;j<seen.length;j++)if(seen[j].k===f)return f;}"
-      "for(var j=0;j<seen.length;j++)if(!document.querySelector('input[name=\"radio'+seen[j].k+'\"]:checked'))return seen[j].k;"
-      "var b=seen[0];seen.forEach(function(s){if(Math.abs(s.m-h/2)<Math.abs(b.m-h/2))b=s;});return b.k;})()");
-  wbQuiz->runScript(script, [this, choice](const QVariant& v) {
-    const int k = v.toInt();
-    if (k < 1 || session_.bSubmited) return;
-    const QString id = QStringLiteral("radio%1-%2").arg(k).arg(QChar(u'A' + choice - 1));
-    pageValue(QStringLiteral("exists"), {id}, [this, id, k, choice](const QVariant& exists) {
-      if (!exists.toBool() || session_.bSubmited) return;
-      pageScript(QStringLiteral("check"), {id, true});
-      session_.pick(k, choice);
-    });
+void ChoiceQtForm::toggleDeleted(int n) {
+  page_->markDeleted(n, session_.toggleDeleted(n));
+  if (settings_.readBool(QStringLiteral("ChoiceQtDeleteHint"), true) &&
+      !showMessage(QStringLiteral("被删除的题目以红色显示，退出本界面时才会真正删除。要复原则再点一下此图标。下次删除题目时还提醒吗？"),
+                   MessageKind::Question, this))
+    settings_.saveInt(QStringLiteral("ChoiceQtDeleteHint"), 0);
+}
+
+void ChoiceQtForm::openQuestionEditor(int n, int k) {
+  ModifyQtForm dlg(this);
+  dlg.SetCallingForm(this);
+  dlg.SetQt(session_.hQuizFile, n, k);
+  dlg.exec();
+}
+
+void ChoiceQtForm::openNoteEditor(int n) {
+  EditCommentForm dlg(this);
+  dlg.SetCallingForm(this);
+  dlg.SetQtInfo(n);
+  dlg.setText(session_.noteToEdit(n));
+  dlg.exec();
+}
+
+void ChoiceQtForm::sendSentence(int n, int k, int c) {
+  if (!siblingInstalled(Sibling::Sentence)) {
+    showMessage(QStringLiteral("Korvane英语软件的特点是不同产品之间能够实现互动，配合使用以达到最佳效果\r\n\r\n"
+                               "本功能将您选中的句子存入《Miravel》软件中，以便学习\r\n\r\n"
+                               "目前您没有安装《Miravel》，不能实现本功能。"),
+                MessageKind::Information, this);
+    return;
+  }
+  if (!allowed(Request::SendSentence)) return;
+  // The stem and the correct choice, completed into one sentence by the library.
+  page_->sentenceTexts(n, k, c, [this](const QString& stem, const QString& choice) {
+    SendToSentenceProgram(engine_.sentence(stem, choice), {}, {}, this);
   });
 }
 
-// A question left unanswered this time shows the choice of an earlier run, checked and in red.
-void ChoiceQtForm::showEarlierChoice(const PositionMark& m) {
-  if (!checked(QStringLiteral("ckShowDoneChoice")) || m.lastChoice == 0) return;
-  pageScript(QStringLiteral("setStyles"), {QStringLiteral("Problem%1").arg(m.n), QVariantMap{{QStringLiteral("color"), QStringLiteral("#808080")}}});
-  pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.lastChoice - 1),
-                                           QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
-  pageScript(QStringLiteral("check"), {QStringLiteral("radio%1-%2").arg(m.k + 1).arg(QChar(u'A' + m.lastChoice - 1)), true});
+void ChoiceQtForm::toGrammarPoint(const QString& grammarId) {
+  if (calling_) {
+    QMetaObject::invokeMethod(calling_, "SetCurGrammarContent", Q_ARG(QString, grammarId));
+    QMetaObject::invokeMethod(calling_, "LoadContentByGrammarId", Q_ARG(QString, grammarId));
+    if (auto* w = qobject_cast<QWidget*>(calling_.data())) w->show();
+    QMetaObject::invokeMethod(calling_, "ToGrammar");
+  }
+  hide();
 }
 
-void ChoiceQtForm::colourCorrectCell(const PositionMark& m) {
-  pageScript(QStringLiteral("setStyles"),
-             {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.correct),
-              QVariantMap{{QStringLiteral("color"), QStringLiteral("#008000")},
-                          {QStringLiteral("font-weight"), QStringLiteral("bold")},
-                          {QStringLiteral("text-decoration"), QStringLiteral("underline")}}});
+void ChoiceQtForm::answerInView(int choice) {
+  if (!session_.may(Request::AnswerByKey)) return;
+  page_->positionInView([this, choice](int k) {
+    if (k < 1 || !session_.may(Request::AnswerByKey)) return;
+    page_->choiceExists(k, choice, [this, k, choice](bool exists) {
+      if (!exists || !session_.may(Request::AnswerByKey)) return;
+      page_->checkChoice(k, choice);
+      session_.pick(k, choice);
+    });
+  });
 }
 
 void ChoiceQtForm::ShowQtAnswer(int k) {
@@ -532,105 +486,30 @@ void ChoiceQtForm::ShowQtAnswer(int k) {
     showMessage(QStringLiteral("答案已经显示"), MessageKind::Information, this);
     return;
   }
-  showEarlierChoice(*m);
-  colourCorrectCell(*m);
-  ShowQtComment(k);
+  page_->revealAnswer(*m, checked(QStringLiteral("ckShowDoneChoice")));
 }
 
-void ChoiceQtForm::ShowQtComment(int k) {
-  const CommentView v = session_.commentView(k);
-  const QString commentId = QStringLiteral("Comment%1").arg(v.n);
-  const QVariantMap commentStyle{{QStringLiteral("color"), QStringLiteral("#336699")},
-                                 {QStringLiteral("font-size"), QStringLiteral("14px")},
-                                 {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}};
-  pageScript(QStringLiteral("insertAfter"), {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), commentId,
-                                             v.comment.isEmpty() ? QString() : QStringLiteral("  解析：") + v.comment,
-                                             commentStyle});
-  if (programState().ProductMode != 5) return;
-  const QString editId = QStringLiteral("CmtEdit%1").arg(v.n);
-  pageScript(QStringLiteral("insertAfter"),
-             {commentId, QStringLiteral("a"), editId, QStringLiteral("编辑用户注释"),
-              QVariantMap{{QStringLiteral("color"), QStringLiteral("blue")},
-                          {QStringLiteral("text-decoration"), QStringLiteral("underline")},
-                          {QStringLiteral("cursor"), QStringLiteral("pointer")},
-                          {QStringLiteral("font-size"), QStringLiteral("12px")}}});
-  wbQuiz->armMouseDown(editId);
-  const QString brId = QStringLiteral("CmtBr%1").arg(v.n);
-  pageScript(QStringLiteral("insertAfter"), {editId, QStringLiteral("br"), brId, QString(), QVariantMap{}});
-  pageScript(QStringLiteral("insertAfter"),
-             {brId, QStringLiteral("a"), QStringLiteral("UserComment%1").arg(v.n), v.note.value_or(QString()),
-              QVariantMap{{QStringLiteral("color"), QStringLiteral("#804000")}, {QStringLiteral("font-size"), QStringLiteral("14px")},
-                          {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
-}
+void ChoiceQtForm::ShowQtComment(int k) { page_->showComment(k); }
 
-void ChoiceQtForm::ShowAllComments() {
-  for (int k = 0; k < session_.nPageQtNum(); ++k) {
-    if (!session_.positionShown(k)) continue;
-    const int n = session_.anPageQtNo[k];
-    const QString comment = session_.libraryComment(n);
-    const QString editId = QStringLiteral("CmtEdit%1").arg(n);
-    pageScript(QStringLiteral("insertAfter"),
-               {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), editId,
-                comment.isEmpty() ? QStringLiteral("添加解析") : QStringLiteral("编辑解析"),
-                QVariantMap{{QStringLiteral("color"), QStringLiteral("blue")},
-                            {QStringLiteral("text-decoration"), QStringLiteral("underline")},
-                            {QStringLiteral("cursor"), QStringLiteral("pointer")},
-                            {QStringLiteral("font-size"), QStringLiteral("12px")}}});
-    wbQuiz->armMouseDown(editId);
-    pageScript(QStringLiteral("insertAfter"),
-               {editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n),
-                comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment,
-                QVariantMap{{QStringLiteral("color"), QStringLiteral("#336699")}, {QStringLiteral("font-size"), QStringLiteral("12px")},
-                            {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}}});
-  }
-}
-
-void ChoiceQtForm::drawMark(const PositionMark& m) {
-  const QString rw = QStringLiteral("RW%1").arg(m.n);
-  const QString degreeId = QStringLiteral("Degree%1").arg(m.k + 1);
-  pageScript(QStringLiteral("setStyles"), {rw, QVariantMap{{QStringLiteral("visibility"), QStringLiteral("visible")}}});
-  if (m.right) {
-    pageScript(QStringLiteral("setAttr"), {rw, QStringLiteral("src"), QStringLiteral("right.bmp")});
-  } else {
-    pageScript(QStringLiteral("setStyles"), {QStringLiteral("Choice%1-%2").arg(m.k + 1).arg(m.picked - 1),
-                                             QVariantMap{{QStringLiteral("color"), QStringLiteral("#FF0000")}}});
-    if (m.degreeRaised && checked(QStringLiteral("ckShowDegree")))
-      pageScript(QStringLiteral("setAttr"), {degreeId, QStringLiteral("src"), degreeImage(m.degree)});
-    pageScript(QStringLiteral("setAttr"), {rw, QStringLiteral("src"), QStringLiteral("wrong.bmp")});
-  }
-  pageScript(QStringLiteral("setAttr"), {degreeId, QStringLiteral("name"), QStringLiteral("%1-%2").arg(m.n).arg(m.degree)});
-  colourCorrectCell(m);
-  ShowQtComment(m.k);
-}
-
-void ChoiceQtForm::drawPass(const PassResult& pass, bool testMode) {
-  for (const PositionMark& m : pass.marked) drawMark(m);
-  for (const PositionMark& m : pass.revealed) {
-    showEarlierChoice(m);
-    if (m.lastChoice != 0 || testMode) colourCorrectCell(m);
-    ShowQtComment(m.k);
-  }
-}
+void ChoiceQtForm::ShowAllComments() { page_->showAllComments(); }
 
 // ---- Submission
 
 void ChoiceQtForm::lbSubmit_Click() {
-  if (session_.bSubmited || !session_.bLoaded) return;
+  if (!session_.may(Request::Submit)) return;
   if (settings_.readBool(QStringLiteral("SubmitHint"), true) &&
       !showMessage(QStringLiteral("正确答案以绿色显示；您选的答案若错误则以红色显示。\r\n\r\n下次交卷还要提醒您这一点吗？"),
                    MessageKind::Question, this))
     settings_.saveInt(QStringLiteral("SubmitHint"), 0);
-  const bool testMode = session_.bTestMode;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const SubmitResult r = session_.submit(checked(QStringLiteral("ckAutoIncDegree")));
-  drawPass(r.pass, testMode);
-  if (testMode && checked(QStringLiteral("ckShowDegree"))) ShowDegree(true);
+  page_->drawPass(r.pass, checked(QStringLiteral("ckShowDoneChoice")), checked(QStringLiteral("ckShowDegree")));
+  if (r.endedTest && checked(QStringLiteral("ckShowDegree"))) ShowDegree(true);
   QApplication::restoreOverrideCursor();
   RefreshInfo();
   applyLinkStates();
   timerSubmit.stop();
-  lbTime->setText(QStringLiteral("已交卷"));
-  lbTime->setAccessibleName(lbTime->text());
+  setTimeText(QStringLiteral("已交卷"));
   lbTime->show();
   if (!r.progressSaved)
     showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
@@ -649,12 +528,7 @@ void ChoiceQtForm::lbSubmit_Click() {
 // ---- Filters
 
 void ChoiceQtForm::removePositions(const std::vector<int>& positions) {
-  for (int k : positions) {
-    const int n = session_.anPageQtNo[k];
-    pageScript(QStringLiteral("remove"), {QStringLiteral("Problem%1").arg(n)});
-    pageScript(QStringLiteral("remove"), {QStringLiteral("table%1").arg(k + 1)});
-    pageScript(QStringLiteral("remove"), {QStringLiteral("Degree%1").arg(k + 1)});
-  }
+  page_->removePositions(positions);
   RefreshInfo();
 }
 
@@ -674,24 +548,14 @@ int ChoiceQtForm::RemoveQtByStatus(int nDeleteMode) {
 
 void ChoiceQtForm::lbOnlyWrong_click() {
   links_.EnableLabel(QStringLiteral("sub-lbOnlyWrong"), false);
-  if (session_.nDoneNum == 0) {
-    showMessage(QStringLiteral("您本次没有做题，执行此功能无意义。"), MessageKind::Information, this);
-    return;
-  }
-  if (session_.nWrongNum() == 0) {
-    showMessage(QStringLiteral("您本次没有做错的题，执行此功能无意义。"), MessageKind::Information, this);
-    return;
-  }
+  if (!allowed(Request::OnlyWrong)) return;
   removePositions(session_.onlyWrongLeft());
   applyLinkStates();
 }
 
 void ChoiceQtForm::lbOnlyDone_click() {
   links_.EnableLabel(QStringLiteral("sub-lbOnlyDone"), false);
-  if (session_.nDoneNum == 0) {
-    showMessage(QStringLiteral("您本次没有做题，执行此功能无意义。"), MessageKind::Information, this);
-    return;
-  }
+  if (!allowed(Request::OnlyDone)) return;
   removePositions(session_.removeThisTimeUndone());
   applyLinkStates();
 }
@@ -716,9 +580,7 @@ void ChoiceQtForm::lbSelect_Click() {
 void ChoiceQtForm::SetDegreeByMenu(int dgr) {
   if (degreeMenuN_ < 0) return;
   session_.setDegree(degreeMenuN_, dgr);
-  const QString id = QStringLiteral("Degree%1").arg(degreeMenuK_);
-  pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(dgr)});
-  pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("name"), QStringLiteral("%1-%2").arg(degreeMenuN_).arg(dgr)});
+  page_->setDegree(degreeMenuK_, degreeMenuN_, dgr);
 }
 
 void ChoiceQtForm::lbSetDegree_Click() {
@@ -730,19 +592,14 @@ void ChoiceQtForm::lbSetDegree_Click() {
 void ChoiceQtForm::batSetDegree(int ndegree, int) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved = session_.batSetDegree(ndegree);
-  for (int k = 0; k < session_.nPageQtNum(); ++k) {
-    if (!session_.positionShown(k)) continue;
-    const QString id = QStringLiteral("Degree%1").arg(k + 1);
-    pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("name"), QStringLiteral("%1-%2").arg(session_.anPageQtNo[k]).arg(ndegree)});
-    pageScript(QStringLiteral("setAttr"), {id, QStringLiteral("src"), degreeImage(ndegree)});
-  }
+  page_->setDegreeOfShown(ndegree);
   QApplication::restoreOverrideCursor();
   if (!saved) showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
 }
 
 void ChoiceQtForm::ModifyComment(int nQtNoInFile, const QString& szComment) {
   const CommentEdit e = session_.modifyComment(nQtNoInFile, szComment);
-  wbQuiz->setElementText(e.targetId, e.text);
+  page_->setText(e.targetId, e.text);
   if (!e.stored) showMessage(QStringLiteral("无法保存注释。"), MessageKind::Warning, this);
 }
 
@@ -755,28 +612,7 @@ int ChoiceQtForm::ModifyCurQt(int n, int k, int nAnswer, const QString& szQt, co
                 MessageKind::Warning, this);
     return -1;
   }
-  wbQuiz->setElementText(QStringLiteral("Problem%1").arg(n), QStringLiteral("%1. %2").arg(k + 1).arg(szQt));
-  pageScript(QStringLiteral("setAttr"), {QStringLiteral("answ%1").arg(k + 1), QStringLiteral("name"),
-                                         QStringLiteral("%1-%2").arg(QChar(u'A' + nAnswer)).arg(n)});
-  const QStringList choices = szChoices.split(u'|', Qt::SkipEmptyParts);
-  const bool shown = k < session_.nPageQtNum() && session_.abAnswerShown[k];
-  const int last = session_.progress.lastChoice[n];
-  for (int c = 0; c < choices.size(); ++c) {
-    const QString cell = QStringLiteral("Choice%1-%2").arg(k + 1).arg(c);
-    wbQuiz->setElementText(cell, QStringLiteral("%1) %2").arg(QChar(u'A' + c)).arg(choices[c]));
-    if (!shown) continue;
-    QVariantMap style{{QStringLiteral("color"), QStringLiteral("#000000")}, {QStringLiteral("font-weight"), QStringLiteral("normal")},
-                      {QStringLiteral("text-decoration"), QStringLiteral("none")}};
-    if (c == nAnswer)
-      style = {{QStringLiteral("color"), QStringLiteral("#008000")}, {QStringLiteral("font-weight"), QStringLiteral("bold")},
-               {QStringLiteral("text-decoration"), QStringLiteral("underline")}};
-    else if (c == last - 1)
-      style[QStringLiteral("color")] = QStringLiteral("#ff0000");
-    pageScript(QStringLiteral("setStyles"), {cell, style});
-  }
-  if (shown)
-    pageScript(QStringLiteral("setAttr"), {QStringLiteral("RW%1").arg(n), QStringLiteral("src"),
-                                           last == nAnswer + 1 ? QStringLiteral("right.bmp") : QStringLiteral("wrong.bmp")});
+  page_->rewriteQuestion(n, k, nAnswer, szQt, szChoices.split(u'|', Qt::SkipEmptyParts));
   ModifyComment(n, szComment);
   return 1;
 }
@@ -824,13 +660,10 @@ int ChoiceQtForm::BatDigestWrong() {
 }
 
 void ChoiceQtForm::lbExportQt_click() {
-  if (session_.bTestMode) {
-    showMessage(QStringLiteral("测验模式下，不能导出"), MessageKind::Information, this);
-    return;
-  }
+  if (!allowed(Request::Export)) return;
   ExportQtForm dlg(this);
   dlg.SetCallingForm(this);
-  if (session_.nQtLibKind != LibKind::Import) dlg.NoExportComment();
+  if (!session_.exportsComments()) dlg.NoExportComment();
   dlg.exec();
 }
 
@@ -876,19 +709,7 @@ void ChoiceQtForm::printView(HtmlView* view) {
   view->print(p);
 }
 
-void ChoiceQtForm::lbPrintProblem_Click() {
-  pageValue(QStringLiteral("bodyHtml"), {}, [this](const QVariant& body) {
-    webAnswer->loadThen(HtmlView::localUrl(programState().ProductMode == 5
-                                               ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
-                                               : QStringLiteral("localwebpage/wordsqtblank.htm")),
-                        [this, html = body.toString()](bool) {
-                          webAnswer->runScript(practiceScript());
-                          webAnswer->setBodyHtml(html);
-                          webAnswer->runScript(QStringLiteral("window.practice && practice.forPrinting(); 1"),
-                                               [this](const QVariant&) { printView(webAnswer); });
-                        });
-  });
-}
+void ChoiceQtForm::lbPrintProblem_Click() { page_->copyForPrinting(webAnswer, [this] { printView(webAnswer); }); }
 
 void ChoiceQtForm::lbPrintAnswer_Click() {
   const QString path = session_.writeAnswerSheet();
@@ -905,7 +726,7 @@ void ChoiceQtForm::lbPrintAnswer_Click() {
 void ChoiceQtForm::ToZoom(int idx) {
   zoomScale_ = qBound(0, idx, 8);
   settings_.saveInt(QStringLiteral("ZoomScale"), zoomScale_);
-  pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
+  page_->zoom(zoomPercent(zoomScale_));
 }
 
 void ChoiceQtForm::lbZoom_click() {
@@ -923,8 +744,8 @@ void ChoiceQtForm::lbSearch_click() {
 }
 
 void ChoiceQtForm::lbDict_click() {
-  pageValue(QStringLiteral("selection"), {}, [this](const QVariant& selection) {
-    const QString text = selection.toString().trimmed();
+  page_->selection([this](const QString& selection) {
+    const QString text = selection.trimmed();
     if (text.isEmpty()) {
       showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击选中要查的单词，然后才能查单词。"),
                   MessageKind::Information, this);
@@ -940,7 +761,7 @@ void ChoiceQtForm::lbToGrammar_Click() {
   if (calling_) QMetaObject::invokeMethod(calling_, "ToGrammar");
 }
 
-void ChoiceQtForm::btWinHelp_click() { openHelp(helpFile(), QStringLiteral("htmlsrc/ovrelle_howproblem.htm")); }
+void ChoiceQtForm::btWinHelp_click() { openHelp(practiceHelpFile(), QStringLiteral("htmlsrc/ovrelle_howproblem.htm")); }
 void ChoiceQtForm::btWinMax_click() { showMaximized(); }
 void ChoiceQtForm::btWinNormal_click() { showNormal(); }
 
@@ -958,7 +779,7 @@ bool ChoiceQtForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::ControlModifier) {
-      if (!session_.bSubmited) lbSubmit_Click();
+      lbSubmit_Click();
       return true;
     }
   }
@@ -1004,14 +825,12 @@ void ChoiceQtForm::closeOnce() {
   if (calling_) {
     QMetaObject::invokeMethod(calling_, "QtFormUnloaded");
     auto* w = qobject_cast<QWidget*>(calling_.data());
-    if (state.LaunchOrigin == kFromCommandLine) {
-      if (w) w->close();
-    } else {
-      if (w && state.LaunchOrigin != kFromWordFreq) w->show();
-      // The call-backs above may have deleted the library and moved the selection.
-      const QString selected = calling_->property("CurQtLibFile").toString();
-      if (!selected.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, selected));
-    }
+    const AfterClose after = PracticeSession::afterClose(startedFrom(state.LaunchOrigin));
+    if (w && after.closeCaller) w->close();
+    if (w && after.showCaller) w->show();
+    // The call-backs above may have deleted the library and moved the selection.
+    const QString selected = after.refreshStatistics ? calling_->property("CurQtLibFile").toString() : QString();
+    if (!selected.isEmpty()) QMetaObject::invokeMethod(calling_, "WordsQtStatistic", Q_ARG(QString, selected));
   }
   state.LaunchOrigin = kFromMainWindow;
 }

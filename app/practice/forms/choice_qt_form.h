@@ -19,6 +19,8 @@ class QLabel;
 
 namespace pellacor {
 
+class PracticePage;
+
 // The program's settings ("user" section) seen by the practice rules.
 class UserSettings : public practice::SettingsStore {
  public:
@@ -113,24 +115,33 @@ class ChoiceQtForm : public QWidget {
 
  private:
   void buildControls();
+  void buildCaption();
+  void buildWindowButtons();
+  int buildLinkBar();  // the x where the bar ends
+  void buildCheckboxes(int x);
+  void buildViews();
+  void initSkins();
+  void initCountdown();
+  void initKeyboard();
+  void hideCheckbox(const QString& tag);
+  void setTimeText(const QString& text);
+  // Asks the session; a refusal's message goes to the learner.
+  bool allowed(practice::Request request);
+
   int LoadQuizHtml();
-  void pageScript(const QString& function, const QVariantList& args);
-  // Calls the page's script module; `done` gets its answer.
-  void pageValue(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done);
   void applyLinkStates();
-  void drawPass(const practice::PassResult& pass, bool testMode);
-  void drawMark(const practice::PositionMark& m);
-  void colourCorrectCell(const practice::PositionMark& m);
-  void showEarlierChoice(const practice::PositionMark& m);
   void removePositions(const std::vector<int>& positions);
-  QString degreeImage(int degree) const;
   bool checked(const QString& tag) const { return checks_.IsSelected(tag); }
   void toggleCheckbox(const QString& tag);
+  void toggleDeleted(int n);
+  void openQuestionEditor(int n, int k);
+  void openNoteEditor(int n);
+  void sendSentence(int n, int k, int c);
+  void toGrammarPoint(const QString& grammarId);
   void openDigest(int n);
   void notifyBook(const practice::DigestResult& d);
   void closeOnce();
   void printView(HtmlView* view);
-  QString helpFile() const;
 
   practice::CorvalisEngine engine_;
   practice::PracticeSession session_;
@@ -138,6 +149,7 @@ class ChoiceQtForm : public QWidget {
   QPointer<QObject> calling_;
   HtmlView* wbQuiz = nullptr;
   HtmlView* webAnswer = nullptr;
+  std::unique_ptr<PracticePage> page_;  // the edits of wbQuiz
   QLabel *lbInfo = nullptr, *lbTime = nullptr, *lbTitle = nullptr, *lbContent = nullptr;
   QTimer timerSubmit;
   CInterface buttons_;

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "forms/choice_qt_form.h"
-#include "forms/practice_dialogs.h"
+#include "forms/qt_selection_form.h"
 #include "shell/messages.h"
 #include "shell/program_state.h"
 #include "shell/settings.h"

@@ -110,6 +110,40 @@ TEST(CatalogueMode5, AppendsSubtreeCountsToCategoriesWithoutOne) {
   EXPECT_EQ(findTreeNode(g.article, "09-009"), -1);
 }
 
+TEST(CatalogueKinds, EachNodeSaysWhatItStandsFor) {
+  LearnerFolder f;
+  writeInts(f.books() + "/lib1-a.usd", {1});
+  writeFile(f.books() + "/mine.imp", "");
+  Catalogue vocabulary;
+  int running = 0;
+  vocabulary.addLibraries({{"qtlib/lib1.dat", "Lib 1(0题)"}}, running);
+  vocabulary.addBookFiles(f.learner(), true, [](const QString&) { return 0; }, running);
+  EXPECT_EQ(vocabulary.kindOf(0), NodeKind::Library);  // a library is never an empty chapter, whatever its count
+  EXPECT_EQ(vocabulary.kindOf(vocabulary.digestRoot), NodeKind::DigestRoot);
+  EXPECT_EQ(vocabulary.kindOf(vocabulary.importRoot), NodeKind::ImportRoot);
+  EXPECT_EQ(vocabulary.kindOf(3), NodeKind::Book);
+  EXPECT_EQ(vocabulary.kindOf(4), NodeKind::ImportedLibrary);
+  EXPECT_EQ(vocabulary.kindOf(vocabulary.addBook(kImportChoice, "new.imp", 0, running)), NodeKind::ImportedLibrary);
+  EXPECT_EQ(vocabulary.kindOf(-1), NodeKind::None);
+  EXPECT_EQ(vocabulary.kindOf(99), NodeKind::None);
+
+  GuideTrees g;
+  running = 0;
+  buildGuideTrees({"CLAS0001Chapter", "CLAS0002Class", "FILE0003P|03-012", "CLAS0002Empty", "CLAS0001您摘录的题目"},
+                  [](int) { return 1; }, g, running);
+  Catalogue grammar;
+  grammar.tree = g.catalogue;
+  grammar.digestRoot = g.digestRoot;
+  appendCategoryCounts(grammar, g.article, [&](int node) { return g.article.node(node).text == "Class" ? 1 : 0; });
+  ASSERT_EQ(grammar.tree.size(), 3);
+  EXPECT_EQ(grammar.kindOf(0), NodeKind::Chapter);
+  EXPECT_EQ(grammar.kindOf(1), NodeKind::EmptyChapter);
+  EXPECT_EQ(grammar.kindOf(grammar.digestRoot), NodeKind::DigestRoot);
+  const int book = grammar.addBook(kDigestChoice, "newdedevir-x.usd", 0, running);
+  EXPECT_EQ(grammar.tree.node(book).text, QStringLiteral("newdedevir-x(0题)"));
+  EXPECT_EQ(grammar.kindOf(book), NodeKind::Book);  // an empty book is still a book
+}
+
 TEST(CatalogueFiles, KeepsEveryPathInsideTheLearnerFolder) {
   LearnerFolder f;
   EXPECT_EQ(fileInFolder("/a", "b.usd"), "/a/b.usd");
