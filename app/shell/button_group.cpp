@@ -1,6 +1,6 @@
 #include "shell/button_group.h"
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/skin_support.h"
 
 namespace pellacor {

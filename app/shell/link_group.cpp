@@ -4,7 +4,7 @@
 #include <QUrl>
 
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/skin_support.h"
 
 namespace pellacor {

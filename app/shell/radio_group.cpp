@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <functional>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/skin_support.h"
 
 namespace pellacor {

@@ -1,7 +1,7 @@
 #include "catalogue/view/catalogue_product.h"
 
 #include "catalogue/model/vocabulary_model.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {

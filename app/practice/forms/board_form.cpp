@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

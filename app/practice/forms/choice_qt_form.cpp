@@ -27,11 +27,11 @@
 #include "forms/qt_filter_form.h"
 #include "grammar/view/word_lookup.h"
 #include "page_events.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "selection.h"
 #include "shell/messages.h"
 #include "shell/page_policy.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
 
 // The page script lives in a static library, whose unreferenced objects the linker drops:
 // registering it by name keeps it in.

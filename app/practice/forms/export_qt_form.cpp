@@ -2,7 +2,7 @@
 
 #include "shell/controls.h"
 #include "shell/messages.h"
-#include "shell/settings.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

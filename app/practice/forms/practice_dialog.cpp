@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "shell/controls.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QWidget>
 
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
 
 namespace pellacor {

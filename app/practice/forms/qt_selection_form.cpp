@@ -1,8 +1,8 @@
 #include "forms/qt_selection_form.h"
 
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 
