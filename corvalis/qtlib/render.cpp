@@ -220,25 +220,11 @@ int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bo
 
 // Every run of two or more "_" becomes exactly seven, with a space on each side.
 std::string normaliseBlanks(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    if (isGbkLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-      out.append(s.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    size_t run = 0;
-    while (i + run < s.size() && s[i + run] == '_') ++run;
-    if (run < 2) {
-      out += s[i++];
-      continue;
-    }
-    if (i > 0 && s[i - 1] != ' ') out += ' ';
+  return replaceBlankRuns(s, [s](std::string& out, size_t from, size_t to) {
+    if (from > 0 && s[from - 1] != ' ') out += ' ';
     out += "_______";
-    i += run;
-    if (i >= s.size() || s[i] != ' ') out += ' ';
-  }
-  return out;
+    if (to >= s.size() || s[to] != ' ') out += ' ';
+  });
 }
 
 std::string_view afterFirst(std::string_view s, char c) {

@@ -5,6 +5,7 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "qtlib/text_util.h"
 #include "words/word_count.h"
 #include "words/word_files_writer.h"
 
@@ -36,7 +37,7 @@ std::vector<Counted> readAll(int order) {
 }
 
 std::vector<std::string> wordsOf(std::string choice, const VariantTable& variants = {}) {
-  choice.resize(normaliseChoice(choice.data(), choice.size()));
+  choice.resize(replaceFullWidth(choice.data(), choice.size(), choice.data()));
   std::vector<std::string_view> tokens;
   countableTokens(choice, &tokens);
   std::vector<std::string> words;

@@ -226,41 +226,6 @@ class Tally {
 
 }  // namespace
 
-size_t normaliseChoice(char* text, size_t length) {
-  size_t out = 0;
-  for (size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!isGbkLead(c) || i + 1 == length) {
-      text[out++] = text[i];
-      continue;
-    }
-    unsigned code = (c << 8) | static_cast<unsigned char>(text[i + 1]);
-    const char* ascii = nullptr;
-    switch (code) {
-      case 0xa1a1: case 0xaaa4: ascii = " "; break;
-      case 0xa1a3: case 0xa3ae: ascii = "."; break;
-      case 0xa1af: ascii = "'"; break;
-      case 0xa3a1: ascii = "!"; break;
-      case 0xa3a3: ascii = "#"; break;
-      case 0xa3a9: ascii = ")"; break;
-      case 0xa3ac: ascii = ","; break;
-      case 0xa3ba: ascii = ":"; break;
-      case 0xa3bb: ascii = ";"; break;
-      case 0xa3bf: ascii = "?"; break;
-      case 0xa3df: ascii = "__"; break;
-      default: break;
-    }
-    if (ascii != nullptr) {
-      for (const char* a = ascii; *a; ++a) text[out++] = *a;
-    } else {
-      text[out++] = text[i];
-      text[out++] = text[i + 1];
-    }
-    ++i;
-  }
-  return out;
-}
-
 void countableTokens(std::string_view text, std::vector<std::string_view>* out) {
   forEachToken(text, [out](std::string_view token) { out->push_back(token); });
 }
@@ -307,7 +272,7 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
       const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
       uint64_t high;
       size_t length = key.text(stored + at, kChoiceSlot, kChoiceSlot - 1, offset + at, choice, &high);
-      if (high != 0) length = normaliseChoice(choice, length);
+      if (high != 0) length = replaceFullWidth(choice, length, choice);
       forEachToken(std::string_view(choice, length), [&tally, q](std::string_view token) { tally.add(token, q); });
     }
     recordProgress(progress, q, total, &lastSent);
