@@ -2,6 +2,7 @@
 // The ids and names of the page are parsed back by the practice window: keep them exact.
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "corvalis2013.h"
 #include "qtlib/record.h"
 #include "qtlib/text_util.h"
+#include "words/keystream.h"
 
 namespace corvalis {
 namespace {
@@ -110,9 +112,57 @@ const Texts& texts() {
 
 constexpr std::string_view kIconStyle = "\" style= \"cursor:hand\" border=\"0\" src=\"";
 
-void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const PageOptions& o) {
+// What a block shows of a question.
+struct PageQuestion {
+  std::string_view stem;
+  std::string_view choices[kMaxChoices];
+  int rows;  // choices used
+  int32_t answer;
+  int32_t grammarCode;
+};
+
+PageQuestion pageQuestion(const ChoiceQtRecord& r) {
+  PageQuestion q{std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)), {}, usedChoices(r), r.answer, r.grammarCode};
+  for (int k = 0; k < q.rows; ++k) q.choices[k] = std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1));
+  return q;
+}
+
+// Room for the texts a page shows of a stored record: the stem with its end byte, the choices.
+struct PageText {
+  char stem[kStemSize + 1];
+  char choices[kMaxChoices][kChoiceSlot];
+};
+
+// The same out of a stored record at file offset `offset`: only what a page shows is unscrambled,
+// each text as far as its terminator, into `text`.
+PageQuestion pageQuestion(const ChoiceQtRecord& stored, uint64_t offset, const Keystream& key, PageText* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&stored);
+  auto number = [&](size_t at) { return key.number(bytes + at, offset + at); };
+  PageQuestion q{{}, {}, usedChoices(number(offsetof(ChoiceQtRecord, choiceCount))),
+                 number(offsetof(ChoiceQtRecord, answer)), number(offsetof(ChoiceQtRecord, grammarCode))};
+  q.stem = std::string_view(text->stem, key.text(bytes, sizeof text->stem, kStemSize - 1, offset, text->stem));
+  for (int k = 0; k < q.rows; ++k) {
+    const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
+    q.choices[k] =
+        std::string_view(text->choices[k], key.text(bytes + at, kChoiceSlot, kChoiceSlot - 1, offset + at, text->choices[k]));
+  }
+  return q;
+}
+
+// A number's decimal digits, worked out once for the many places a block shows it.
+class Decimal {
+ public:
+  explicit Decimal(long long v) : length_(static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, v).ptr - digits_)) {}
+  operator std::string_view() const { return std::string_view(digits_, length_); }
+
+ private:
+  char digits_[24];
+  size_t length_;
+};
+
+void renderBlock(PageOut& out, const PageQuestion& r, int d, int f, const PageOptions& o) {
   const Texts& t = texts();
-  const int rows = usedChoices(r);
+  const int rows = r.rows;
   int32_t perm[kMaxChoices];
   for (int k = 0; k < rows; ++k) perm[k] = k;
   if (o.shuffleChoices) vcRandomIntArray(perm, rows);
@@ -122,25 +172,26 @@ void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const Page
   const char al = static_cast<char>('A' + ap);
   const bool answered = o.recorded != nullptr && o.recorded[f] > 0;
   const int32_t chosen = answered ? o.recorded[f] : 0;
+  const Decimal ds(d), fs(f);
 
-  out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << d << "' name='" << f
+  out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << ds << "' name='" << fs
       << "-1000' style='cursor:hand'>\r\n";
-  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << f << "\">" << d << ". "
-      << std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)) << "</a><br>\r\n";
-  out << "<table border='0'  id=\"table" << d << "\">\r\n";
+  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << fs << "\">" << ds << ". "
+      << r.stem << "</a><br>\r\n";
+  out << "<table border='0'  id=\"table" << ds << "\">\r\n";
   for (int p = 0; p < rows; ++p) {
     const char letter = static_cast<char>('A' + p);
     out << "<tr>\r\n";
     if (p > 0) {
       out << "<td width=16> </td>\r\n";
     } else if (!answered) {
-      out << "<td width=16><img border='0' width='15' height='15'  src= '' id='RW" << f
+      out << "<td width=16><img border='0' width='15' height='15'  src= '' id='RW" << fs
           << "' style='visibility:hidden'> </td>\r\n";
     } else {
       out << "<td width=16><img border='0' width='15' height='15'  src= '"
-          << (chosen == r.answer + 1 ? "blackright.bmp" : "blackwrong.bmp") << "' id='RW" << f << "' > </td>\r\n";
+          << (chosen == r.answer + 1 ? "blackright.bmp" : "blackwrong.bmp") << "' id='RW" << fs << "' > </td>\r\n";
     }
-    out << "<td width=30 align=center style=\"color: #000; margin: 0\"><input type=radio name=radio" << d
+    out << "<td width=30 align=center style=\"color: #000; margin: 0\"><input type=radio name=radio" << ds
         << " value=" << letter << "></td>\r\n";
     if (!answered) {
       out << "<td id=\"Choice";
@@ -151,27 +202,27 @@ void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const Page
     } else {
       out << "<td class ='gray' id=\"Choice";
     }
-    out << d << "-" << p << "\">" << letter << ") " << std::string_view(r.choices[perm[p]], strnlen(r.choices[perm[p]], kChoiceSlot - 1))
+    out << ds << "-" << p << "\">" << letter << ") " << r.choices[perm[p]]
         << "</td>\r\n";
     out << "</tr>\r\n";
   }
   out << "<tr>\r\n<td width=10> </td>\r\n<td width=30></td>\r\n<td>";
-  out << t.showAnswer << f << "-" << d << kIconStyle << "showanswer.gif\" width=\"16\" height=\"16\">&nbsp;";
+  out << t.showAnswer << fs << "-" << ds << kIconStyle << "showanswer.gif\" width=\"16\" height=\"16\">&nbsp;";
   const int grammar = static_cast<int>(static_cast<uint32_t>(r.grammarCode) & ~kTypicalBit);
   if (o.grammarIcon && grammar != 0) {
-    out << t.grammarLink << f << "_";
+    out << t.grammarLink << fs << "_";
     out.zeroPadded(grammar / 1000, 2);
     out << "-";
     out.zeroPadded(grammar % 1000, 3);
     out << kIconStyle << "grammarpoint.gif\" width=\"14\" height=\"15\">&nbsp;\r\n";
   }
   if (o.digestIcon)
-    out << t.digest << f << "-" << d << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
-  if (o.deleteIcon) out << t.remove << f << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
-  if (o.modifyIcon) out << t.modify << f << "-" << d << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
-  out << t.sentence << f << "-" << d << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
+    out << t.digest << fs << "-" << ds << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
+  if (o.deleteIcon) out << t.remove << fs << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
+  if (o.modifyIcon) out << t.modify << fs << "-" << ds << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
+  out << t.sentence << fs << "-" << ds << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
   out << "</td>\r\n<tr>\r\n<td width=10> </td>\r\n<td width=30> </td>\r\n<td>";
-  out << "<a id = \"answ" << d << "\" name = \"" << al << "-" << f << "\" style=\"color:#ff0000\"></a>";
+  out << "<a id = \"answ" << ds << "\" name = \"" << al << "-" << fs << "\" style=\"color:#ff0000\"></a>";
   out << "</td>\r\n</tr>\r\n</table>\r\n";
 }
 
@@ -199,20 +250,22 @@ int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bo
   // A number outside the library gets no block at all (never the record read before it), so the
   // display numbers stay the positions of the blocks actually on the page.
   // A long page reads the library in one go; a short one reads just its questions.
+  // A long one is read as stored and each question unscrambled as far as the page shows it.
   const int count = recordCount(h);
-  std::vector<ChoiceQtRecord> all;
-  if (order.size() * 8 >= static_cast<size_t>(count)) all = readAllRecords(h);
+  AllRecords all;
+  if (order.size() * 8 >= static_cast<size_t>(count)) all = readAllStored(h);
+  const Keystream key(library(h)->scrambled);
+  PageText text;
   int blocks = 0;
   ChoiceQtRecord one;
   for (int32_t f : order) {
-    const ChoiceQtRecord* r = nullptr;
-    if (!all.empty()) {
-      if (f >= 0 && static_cast<size_t>(f) < all.size()) r = &all[static_cast<size_t>(f)];
+    if (all.count > 0) {
+      if (f < 0 || static_cast<size_t>(f) >= all.count) continue;
+      const uint64_t offset = static_cast<uint64_t>(f) * kRecordSize;
+      renderBlock(page, pageQuestion(all[static_cast<size_t>(f)], offset, key, &text), ++blocks, f, opts);
     } else if (readRecord(h, f, &one)) {
-      r = &one;
+      renderBlock(page, pageQuestion(one), ++blocks, f, opts);
     }
-    if (r == nullptr) continue;
-    renderBlock(page, *r, ++blocks, f, opts);
   }
   page << "</body>\r\n</html>\r\n";
   return page.finish() ? blocks : -1;

@@ -170,7 +170,7 @@ int vcChoiceQtFile_Search(int h, const char* terms, int32_t* results, int flags,
   if (library(h) == nullptr || results == nullptr) return -1;
   Progress bar(progress);
   Terms t = parseTerms(terms);
-  const std::vector<ChoiceQtRecord> records = readAllRecords(h);
+  const AllRecords records = readAllRecords(h);
 
   // Per pattern: the field in which it was last seen (only its first occurrence there counts)
   // and the record in which it last matched.

@@ -144,12 +144,7 @@ class RecordReader {
 // The number of choices a stored record uses, unscrambled out of it alone.
 int storedChoiceCount(const unsigned char* stored, uint64_t offset, const Keystream& key) {
   constexpr size_t countAt = offsetof(ChoiceQtRecord, choiceCount);
-  ChoiceQtRecord r;
-  const unsigned char* mask = key.at(offset + countAt);
-  unsigned char count[sizeof r.choiceCount];
-  for (size_t i = 0; i < sizeof count; ++i) count[i] = stored[countAt + i] ^ mask[i];
-  std::memcpy(&r.choiceCount, count, sizeof count);
-  return usedChoices(r);
+  return usedChoices(key.number(stored + countAt, offset + countAt));
 }
 
 // Byte order of words, sped up by comparing their first eight bytes as one number.
