@@ -17,43 +17,32 @@
 namespace corvalis {
 namespace {
 
-// Appends straight into the caller's page buffer and never past its capacity.
+// Appends straight into the caller's page buffer, one byte always staying free for the terminator.
+// A checked writer refuses what would not fit, and everything after it; an unchecked one is handed
+// a block already known to fit, and spends nothing on checks.
+template <bool kChecked>
 class PageOut {
  public:
-  PageOut(char* out, int capacity)
-      : out_(out), capacity_(out != nullptr && capacity > 0 ? static_cast<size_t>(capacity) : 0) {}
+  PageOut(char* pos, char* end) : pos_(pos), end_(end) {}
 
   PageOut& operator<<(std::string_view s) {
-    // One byte always stays free for the terminator.
-    if (overflow_ || s.size() >= capacity_ - length_) {
-      overflow_ = true;
-      return *this;
+    if constexpr (kChecked) {
+      if (s.size() >= static_cast<size_t>(end_ - pos_)) {
+        end_ = pos_;  // so everything after is refused too
+        overflow_ = true;
+        return *this;
+      }
     }
-    std::memcpy(out_ + length_, s.data(), s.size());
-    length_ += s.size();
+    std::memcpy(pos_, s.data(), s.size());
+    pos_ += s.size();
     return *this;
   }
-  PageOut& operator<<(int v) {
-    // Most numbers on a page are short question numbers: written digit by digit, no call.
-    if (v >= 0 && v < 100000 && !overflow_ && capacity_ - length_ > 5) {
-      const size_t n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
-      for (size_t i = n; i-- > 0; v /= 10) out_[length_ + i] = static_cast<char>('0' + v % 10);
-      length_ += n;
-      return *this;
-    }
-    return *this << static_cast<long long>(v);
-  }
+  PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
   PageOut& operator<<(long long v) {
-    // Straight into the page while there is room for any number and the terminator.
-    constexpr size_t kLongest = 21;
-    if (!overflow_ && capacity_ - length_ > kLongest) {
-      length_ = static_cast<size_t>(std::to_chars(out_ + length_, out_ + length_ + kLongest, v).ptr - out_);
-      return *this;
-    }
-    char digits[kLongest];
-    auto res = std::to_chars(digits, digits + sizeof digits, v);
-    return *this << std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+    char digits[24];
+    return *this << std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
   }
+  PageOut& operator<<(int v) { return *this << static_cast<long long>(v); }
   // A number of at least `width` digits, zero-padded on the left, as printf's "%0*d" writes it.
   void zeroPadded(int v, int width) {
     char digits[16];
@@ -66,23 +55,17 @@ class PageOut {
     for (size_t pad = n; pad < static_cast<size_t>(width); ++pad) *this << '0';
     *this << std::string_view(digits, n);
   }
-  PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
-  // Terminates the page; false (and an empty string) when it did not fit.
-  bool finish() {
-    if (capacity_ == 0) return false;
-    if (overflow_) {
-      out_[0] = '\0';
-      return false;
-    }
-    out_[length_] = '\0';
-    return true;
-  }
+  char* pos() const { return pos_; }
+  char* end() const { return end_; }
+  size_t room() const { return static_cast<size_t>(end_ - pos_); }
+  bool overflowed() const { return overflow_; }
+  // Takes over where an unchecked writer on the same buffer stopped.
+  void moveTo(char* pos) { pos_ = pos; }
 
  private:
-  char* out_;
-  size_t capacity_;
-  size_t length_ = 0;
+  char* pos_;
+  char* end_;
   bool overflow_ = false;
 };
 
@@ -160,7 +143,18 @@ class Decimal {
   size_t length_;
 };
 
-void renderBlock(PageOut& out, const PageQuestion& r, int d, int f, const PageOptions& o) {
+// A block's markup around the question's texts is under 4 KB (a test holds it); a block is written
+// unchecked when this much more than its texts still fits.
+constexpr size_t kBlockMarkup = 8192;
+
+size_t blockBound(const PageQuestion& q) {
+  size_t texts = q.stem.size();
+  for (int k = 0; k < q.rows; ++k) texts += q.choices[k].size();
+  return kBlockMarkup + texts;
+}
+
+template <class Out>
+void renderBlock(Out& out, const PageQuestion& r, int d, int f, const PageOptions& o) {
   const Texts& t = texts();
   const int rows = r.rows;
   int32_t perm[kMaxChoices];
@@ -228,9 +222,16 @@ void renderBlock(PageOut& out, const PageQuestion& r, int d, int f, const PageOp
 
 int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bodyFlag, const int32_t* list,
              bool shuffleQts, const PageOptions& o) {
-  PageOut page(out, capacity);
+  char* const end = out != nullptr && capacity > 0 ? out + capacity : out;
+  PageOut<true> page(out, end);
+  // Terminates the page; false (and an empty string) when it did not fit.
+  auto finish = [&] {
+    if (end == out) return false;
+    *(page.overflowed() ? out : page.pos()) = '\0';
+    return !page.overflowed();
+  };
   if (library(h) == nullptr) {
-    page.finish();
+    finish();
     return -1;
   }
   std::vector<int32_t> order;
@@ -259,16 +260,25 @@ int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bo
   int blocks = 0;
   ChoiceQtRecord one;
   for (int32_t f : order) {
+    PageQuestion q;
     if (all.count > 0) {
       if (f < 0 || static_cast<size_t>(f) >= all.count) continue;
-      const uint64_t offset = static_cast<uint64_t>(f) * kRecordSize;
-      renderBlock(page, pageQuestion(all[static_cast<size_t>(f)], offset, key, &text), ++blocks, f, opts);
+      q = pageQuestion(all[static_cast<size_t>(f)], static_cast<uint64_t>(f) * kRecordSize, key, &text);
     } else if (readRecord(h, f, &one)) {
-      renderBlock(page, pageQuestion(one), ++blocks, f, opts);
+      q = pageQuestion(one);
+    } else {
+      continue;
+    }
+    if (page.room() > blockBound(q)) {
+      PageOut<false> unchecked(page.pos(), page.end());
+      renderBlock(unchecked, q, ++blocks, f, opts);
+      page.moveTo(unchecked.pos());
+    } else {
+      renderBlock(page, q, ++blocks, f, opts);
     }
   }
   page << "</body>\r\n</html>\r\n";
-  return page.finish() ? blocks : -1;
+  return finish() ? blocks : -1;
 }
 
 // Every run of two or more "_" becomes exactly seven, with a space on each side.
