@@ -12,6 +12,7 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "word_count_result.h"
 #include "qtlib/text_util.h"
 #include "words/variant_table.h"
 
@@ -86,12 +87,6 @@ std::map<std::string, std::string> oracleVariants(const std::string& path) {
   return table;
 }
 
-struct Counted {
-  std::string word;
-  std::vector<int32_t> questions;
-  bool operator==(const Counted&) const = default;
-};
-
 struct Orders {
   std::vector<Counted> byWord, byCount;
 };
@@ -122,21 +117,6 @@ Orders oracleCount(const std::string& libPath, bool scrambled, const char* varia
   std::stable_sort(o.byCount.begin(), o.byCount.end(),
                    [](const Counted& a, const Counted& b) { return a.questions.size() > b.questions.size(); });
   return o;
-}
-
-// ---- The engine's result, read back as the word window reads it. ----
-
-std::vector<Counted> readAll(int order) {
-  vcChoiceQtFile_CountWordFreq(-1, 0, nullptr, nullptr);
-  std::vector<Counted> all;
-  char word[600];
-  int n;
-  while ((n = vcGetWordRefQtNum(word, order)) > 0) {
-    std::vector<int32_t> qs(n);
-    vcGetWordRefQts(qs.data(), order);
-    all.push_back({word, qs});
-  }
-  return all;
 }
 
 void expectSameAsOracle(const std::string& libPath, bool scrambled, const char* variantPath) {
