@@ -15,9 +15,9 @@
 #include <QWebEngineUrlScheme>
 
 #include "practice/int_array_file.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/page_policy.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 // Resources of a static library are registered by hand.
 static void initResources() { Q_INIT_RESOURCE(shell); }

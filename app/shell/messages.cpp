@@ -7,7 +7,7 @@
 #include <QSet>
 
 #include "practice/int_array_file.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {
