@@ -95,7 +95,8 @@ TEST(CatalogueIo, ReadsGuideIndexLibrariesAndCounts) {
   {
     // A huge index is refused at once, unread, and named to the learner.
     QFile huge(f.install() + "/huge.idx");
-    ASSERT_TRUE(huge.resize(qint64(2) << 30));  // sparse
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));  // sparse
+    huge.close();
     QStringList refused;
     const auto previous = practice::setRefusedFileHandler([&](const QString& p) { refused << p; });
     QElapsedTimer clock;
