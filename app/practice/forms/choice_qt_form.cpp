@@ -286,7 +286,7 @@ void ChoiceQtForm::resizeEvent(QResizeEvent* e) {
 int ChoiceQtForm::LoadQuizHtml() {
   pageReady_ = false;
   webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
-  page_->load(zoomPercent(zoomScale_), this, [this] {
+  page_->load(windowTitle(), zoomPercent(zoomScale_), this, [this] {
     pageReady_ = true;
     emit pageShown();
   });

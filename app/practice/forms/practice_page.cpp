@@ -90,17 +90,17 @@ QString PracticePage::degreeImage(int degree) const {
 
 // ---- Loading
 
-void PracticePage::load(int zoomPercent, QObject* keys, std::function<void()> ready) {
-  view_->loadThen(blankPage(session_.context().productMode),
-                  [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml())](bool) {
-                    view_->runScript(practiceScript());
-                    view_->setBodyHtml(html);
-                    call(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
-                    if (zoomPercent != 100) zoom(zoomPercent);
-                    call(QStringLiteral("armPage"), {});
-                    if (QWidget* proxy = view_->focusProxy(); proxy && keys) proxy->installEventFilter(keys);
-                    view_->runScript(QStringLiteral("1"), [ready](const QVariant&) { ready(); });
-                  });
+void PracticePage::load(const QString& title, int zoomPercent, QObject* keys, std::function<void()> ready) {
+  view_->loadOrBlankThen(blankPage(session_.context().productMode), title,
+                         [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml())] {
+                           view_->runScript(practiceScript());
+                           view_->setBodyHtml(html);
+                           call(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
+                           if (zoomPercent != 100) zoom(zoomPercent);
+                           call(QStringLiteral("armPage"), {});
+                           if (QWidget* proxy = view_->focusProxy(); proxy && keys) proxy->installEventFilter(keys);
+                           view_->runScript(QStringLiteral("1"), [ready](const QVariant&) { ready(); });
+                         });
 }
 
 void PracticePage::zoom(int percent) { call(QStringLiteral("zoom"), {percent}); }

@@ -26,9 +26,10 @@ class PracticePage {
   // The empty page a product's questions are written into.
   static QUrl blankPage(int productMode);
 
-  // Loads the session's page at a zoom in percent; `keys` gets the page's key presses, `ready` runs once the page is
-  // filled and armed. Edits made before then are held by the view and follow.
-  void load(int zoomPercent, QObject* keys, std::function<void()> ready);
+  // Loads the session's page at a zoom in percent (the built-in empty page with this title when the
+  // product's blank page is refused); `keys` gets the page's key presses, `ready` runs once the page
+  // is filled and armed. Edits made before then are held by the view and follow.
+  void load(const QString& title, int zoomPercent, QObject* keys, std::function<void()> ready);
   void zoom(int percent);
 
   // Degree pictures of the shown questions.
