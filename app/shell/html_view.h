@@ -15,7 +15,8 @@ class QWebChannel;
 
 namespace pellacor {
 
-// Registers the "pellacor" scheme; must run before the application object exists.
+// Registers the "pellacor" scheme and has all our pages share one page process; must run
+// before the application object exists.
 void registerAppScheme();
 
 // Serves the program's own pages and nothing else, every page with the policy of page_policy.h
@@ -82,9 +83,11 @@ class HtmlView : public QWebEngineView {
   // Navigates; `done` runs once the page has finished loading (false when it failed). Edits and
   // scripts sent meanwhile are held and sent after those `done` sends.
   void loadThen(const QUrl& url, std::function<void(bool)> done);
-  // `done` runs when the next load (started by the caller right after) finishes.
+  // `done` runs when the next load (started by the caller right after, or the one under way)
+  // finishes; edits and scripts sent meanwhile are held as for loadThen.
   void whenLoaded(std::function<void(bool)> done);
   bool documentComplete() const { return complete_; }
+  bool loading() const { return loading_; }  // a load has started and not yet finished
 
   // Edits, sent in order.
   void setBodyHtml(const QString& html);
@@ -108,6 +111,7 @@ class HtmlView : public QWebEngineView {
   QWebChannel* channel_;
   HtmlEventSink* sink_;
   bool complete_ = false;
+  bool loading_ = false;
   bool holding_ = false;
   QList<QPair<QString, std::function<void(const QVariant&)>>> held_;
 };

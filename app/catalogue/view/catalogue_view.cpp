@@ -16,7 +16,6 @@ namespace pellacor {
 namespace {
 
 const QString kLastQtLibNode = QStringLiteral("LastQtLibNode");
-const QString kDeleteBookLink = QStringLiteral("sub-btDeleteBook");
 const QString kWordFreqLink = QStringLiteral("sub-btWordFreq");
 const QString kPracticeOpenDelete =
     QStringLiteral("当前您正在做的练习还没有完成，请先切换到练习窗口，退出当前练习，然后才能删除题库");
@@ -127,9 +126,7 @@ void CatalogueView::nodeClick() {
   int node = selectedNode();
   if (!catalogue().tree.isValid(node)) return;
   if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
-  bool book = isBookKey(catalogue().tree.node(node).key);
-  form_->links().EnableLabel(kDeleteBookLink, book);
-  form_->setBookSelected(book);
+  form_->setBookSelected(isBookKey(catalogue().tree.node(node).key));
   if (mode_ == 5) nodeClickMode5(node); else nodeClickMode6(node);
 }
 
@@ -149,8 +146,12 @@ void CatalogueView::showNoLibrary() {
 }
 
 void CatalogueView::afterDeletion() {
-  if (catalogue().tree.isValid(selectedNode())) nodeClick();
-  else if (mode_ == 6) showNoLibrary();  // the selected library is gone with its node
+  if (catalogue().tree.isValid(selectedNode())) {
+    nodeClick();
+    return;
+  }
+  form_->setBookSelected(false);
+  if (mode_ == 6) showNoLibrary();  // the selected library is gone with its node
 }
 
 void CatalogueView::nodeClickMode6(int node) {
