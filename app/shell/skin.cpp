@@ -15,7 +15,7 @@
 
 #include "shell/desktop_open.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

@@ -11,7 +11,7 @@
 #include "forms/choice_qt_form.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "catalogue/import/import_rules.h"
 #include "shell/desktop_open.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

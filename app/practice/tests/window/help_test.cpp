@@ -11,7 +11,7 @@
 #include "forms/practice_dialogs.h"
 #include "shell/desktop_open.h"
 #include "shell/dialogs.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
