@@ -314,6 +314,7 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
     // A book's run is named by its node, not by its file.
     click(catalogue, book);
     EXPECT_EQ(deleteControlsShown(), 4);
+    screenshot(QStringLiteral("halvery-5-book-selected"));
     EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("lbXiaoxue"))->isVisible());
     {
       test::MessageLog log(false);  // the button asks like the link; the answer is no
