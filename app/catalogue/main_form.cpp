@@ -66,6 +66,7 @@ void MainForm::Form_Load() {
   buttons_.DisableButton(QStringLiteral("btPrev"));
   buttons_.DisableButton(QStringLiteral("btNext"));
   showSwitchLinks(false);  // until a practice window is open
+  setBookSelected(false);   // nothing is selected yet
 
   // 3: version label.
   QString version = versionLabel(programState().ProductCode);
@@ -76,7 +77,6 @@ void MainForm::Form_Load() {
   // 4: the browser view's first page.
   if (mode_ == 6) {
     wbContent->load(HtmlView::localUrl(QStringLiteral("null.htm")));
-    links_.EnableLabel(QStringLiteral("sub-btDeleteBook"), false);
   } else {
     wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank2.htm")));
   }
@@ -148,6 +148,7 @@ void MainForm::LoadStartPage() {
 }
 
 void MainForm::fillStartPage() {
+  emit startPageArrived();
   const ProgramState& state = programState();
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
@@ -215,6 +216,11 @@ void MainForm::markMainViewEntered() {
   mainViewEntered_ = true;
   mainViewReady_ = true;
   emit mainViewShown();
+}
+
+void MainForm::setBookSelected(bool selected) {
+  bookSelected_ = selected;
+  links_.EnableLabel(QStringLiteral("sub-btDeleteBook"), selected);
 }
 
 int MainForm::WindowProc(int id) {

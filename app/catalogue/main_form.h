@@ -58,7 +58,8 @@ class MainForm : public QWidget {
   // The window procedure's command messages: calls the operation of the id; 0 for other ids.
   Q_INVOKABLE int WindowProc(int id);
   Q_INVOKABLE void popupTreeMenuAt(const QPoint& globalPos) { popupTreeMenu(globalPos, bookSelected_); }
-  void setBookSelected(bool selected) { bookSelected_ = selected; }
+  // A user book is (or is no longer) the selected catalogue node: its delete commands follow.
+  virtual void setBookSelected(bool selected);
 
   // Practice launching (app/practice/forms/main_form_practice.cpp).
   Q_INVOKABLE void btChapterPractice_click() { ToPractice(false); }
@@ -74,6 +75,7 @@ class MainForm : public QWidget {
   Q_INVOKABLE void btSearchInQt_click();
 
  signals:
+  void startPageArrived();  // the start page's own page has loaded; its content follows
   void startPageLoaded();
   void mainViewShown();
 

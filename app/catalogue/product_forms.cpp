@@ -42,7 +42,10 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   const QStringList levelNames{QStringLiteral("Xiaoxue"), QStringLiteral("Chuzhong"), QStringLiteral("Gaozhong"),
                                QStringLiteral("Daxue")};
   const QStringList levelTexts{QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"), QStringLiteral("大学")};
-  const QStringList barColours{QStringLiteral("#c9d3dd"), QStringLiteral("#3f9b5a"), QStringLiteral("#c8463d")};
+  // All questions in the window's own colour (framed, so the empty bar shows), done in green,
+  // wrong in red; the legend uses the same three.
+  const QStringList barColours{QStringLiteral("palette(window); border:1px solid #808080"),
+                               colorFromBgr(0x0000C000).name(), colorFromBgr(0x000000FF).name()};
   for (int i = 0; i < 4; ++i, y += 22) {
     c.bottomControls << label(c.piChoiceQt, QStringLiteral("lb") + levelNames[i], levelTexts[i], QRect(10, y, 40, 18));
     for (int b = 0; b < 3; ++b) {
@@ -127,18 +130,21 @@ void GrammarGuideForm::buildControls() {
   teSearch->setGeometry(10, 10, 172, 28);
   addButton(piDir, QStringLiteral("btSearchInGrammar"), QStringLiteral("查找"), QRect(186, 11, 52, 26));
   addButton(piDir, QStringLiteral("btPanSearch"), QStringLiteral("在其它软件中查找单词用法"), QRect(242, 11, 26, 26));
-  for (auto [tag, text, x] : {std::tuple{QStringLiteral("rbContent"), QStringLiteral("查内容"), 10},
-                              std::tuple{QStringLiteral("rbTitle"), QStringLiteral("查标题"), 110}}) {
+  for (auto [tag, text, x] : {std::tuple{QStringLiteral("rbContent"), QStringLiteral("在内容中查"), 10},
+                              std::tuple{QStringLiteral("rbDir"), QStringLiteral("在目录中查"), 126}}) {
     auto* img = new SkinImage(piDir, QStringLiteral("ImgOpSearchMode"), tag, QString());
+    // The function selector has an "rbDir" too: these are told apart by their group.
+    img->setObjectName(QStringLiteral("ImgOpSearchMode-") + tag);
     img->setAccessibleName(text);
+    img->setAccessibleDescription(img->objectName());
     img->setGeometry(x, 44, 20, 22);
-    addLabel(piDir, QStringLiteral("lbOpSearchMode-") + tag, text, QRect(x + 22, 44, 70, 22));
+    addLabel(piDir, QStringLiteral("lbOpSearchMode-") + tag, text, QRect(x + 22, 44, 90, 22));
   }
   piDirHead = addPanel(QStringLiteral("piDirHead"), QStringLiteral("目录"), QRect(10, 72, 260, 28), piDir);
   addLabel(piDirHead, QStringLiteral("lbDirHead"), QStringLiteral("语法知识目录"), QRect(8, 2, 240, 24))
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   piDirHead->hide();
-  treeGrammar = addTree(piDir, QStringLiteral("treeGrammar"), QStringLiteral("语法知识目录"), QRect(10, 104, 260, 500));
+  treeArticle = addTree(piDir, QStringLiteral("treeArticle"), QStringLiteral("语法知识目录"), QRect(10, 104, 260, 500));
   QLabel* searching = addLabel(piDir, QStringLiteral("lbSearching"), QStringLiteral("正在查找......"), QRect(10, 610, 120, 20));
   searching->hide();
   auto* progress = new QProgressBar(piDir);
@@ -175,6 +181,7 @@ void GrammarGuideForm::buildControls() {
   wbSearch = addHtmlView(QStringLiteral("wbSearch"), QStringLiteral("语法内容"), QRect(300, 114, 714, 628));
 
   cat_ = buildCatalogue(this, 5, QRect(10, 72, 280, 670), QRect(300, 72, 714, 670), panel, label, link, tree);
+  buildDeleteBookControls();
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("dirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("qtpanel.jpg"));
   // The question panel sits where the grammar title bar is.
@@ -192,18 +199,49 @@ void GrammarGuideForm::buildControls() {
   opSearchMode_.InitInterface(QStringLiteral("GrammarGuideForm"));
   opSearchMode_.AddRadioButtons(this, QStringLiteral("ImgOpSearchMode"));
   opSearchMode_.SelectButton(QStringLiteral("rbContent"));
-  wbSearch->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
-  // The guide's page loads while the start page shows, so entering the guide waits for nothing.
+  // The content search reads the documents itself: this view only keeps the pane's place and is
+  // never loaded, so it costs the browser nothing at start.
+  wbSearch->hide();
+  // The guide's page loads right after the start page's own (pages loading side by side slow each
+  // other down), while the start page is filled, so entering the guide waits for nothing.
   guidePage_ = addHtmlView(QStringLiteral("wbGuidePage"), QStringLiteral("语法内容"), wbSearch->geometry());
   guidePage_->hide();
-  guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+  connect(this, &MainForm::startPageArrived, this, [this] {
+    if (guidePage_ != nullptr) guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+  }, Qt::SingleShotConnection);
+}
+
+// Beside a selected book, where the chart of a chapter would be: a bin, a word on what deleting
+// removes, and the button. Hidden until a book is selected.
+void GrammarGuideForm::buildDeleteBookControls() {
+  const int y = cat_.lbHint->y();
+  auto* bin = addLabel(cat_.piChoiceQt, QStringLiteral("imgDelete"), QString(), QRect(10, y + 2, 16, 16));
+  bin->setAccessibleName(QStringLiteral("删除题库"));
+  if (QString path = skinPicture(QStringLiteral("imgDelete.gif")); !path.isEmpty()) bin->setPixmap(QPixmap(path));
+  QLabel* message = addLabel(cat_.piChoiceQt, QStringLiteral("lbDeleteMsg"),
+                             QStringLiteral("选中的是您摘录的题库。删除它只删除这个摘录题库，原题不会被删除。"),
+                             QRect(32, y, cat_.piChoiceQt->width() - 42, 40));
+  message->setWordWrap(true);
+  SkinImage* button = addButton(cat_.piChoiceQt, QStringLiteral("btDeleteBook"), QStringLiteral("删除题库"), QRect(32, y + 46, 88, 26));
+  for (QWidget* w : {static_cast<QWidget*>(bin), static_cast<QWidget*>(message), static_cast<QWidget*>(button)}) {
+    w->hide();
+    cat_.bottomControls << w;
+  }
+}
+
+void GrammarGuideForm::setBookSelected(bool selected) {
+  MainForm::setBookSelected(selected);
+  if (SkinLink* link = links().GetLabel(QStringLiteral("sub-btDeleteBook"))) link->setVisible(selected);
+  buttons().EnableButton(QStringLiteral("btDeleteBook"), selected);
+  for (const char* name : {"btDeleteBook", "lbDeleteMsg", "imgDelete"})
+    if (QWidget* w = cat_.piChoiceQt->findChild<QWidget*>(QLatin1String(name))) w->setVisible(selected);
 }
 
 void GrammarGuideForm::applySmallScreenLayout() {
   setPanelPicture(piDir, QStringLiteral("smalldirpanel.jpg"));
   setPanelPicture(cat_.piChoiceQt, QStringLiteral("smalldirpanel.jpg"));
   setPanelPicture(cat_.piQuestion, QStringLiteral("smallqtpanel.jpg"));
-  for (QWidget* w : {static_cast<QWidget*>(treeGrammar), static_cast<QWidget*>(cat_.treeQuestion),
+  for (QWidget* w : {static_cast<QWidget*>(treeArticle), static_cast<QWidget*>(cat_.treeQuestion),
                      static_cast<QWidget*>(wbSearch), static_cast<QWidget*>(guidePage_), piDir, cat_.piChoiceQt})
     shrink(w, kSmallScreenShrink);
   for (QWidget* w : dirBottom_ + cat_.bottomControls) moveUp(w, kSmallScreenShrink);

@@ -94,15 +94,17 @@ class GrammarGuideForm : public MainForm {
   void buildControls() override;
   void enterMainView() override;
   void applySmallScreenLayout() override;
+  void setBookSelected(bool selected) override;
   QString helpFile() const override { return QStringLiteral("ovrelle.chm"); }
   bool practiceTarget(bool testMode, practice::LaunchTarget* target) override;
 
  private:
+  void buildDeleteBookControls();
   CataloguePanel cat_;
   QWidget* piDir = nullptr;
   QWidget* piDirHead = nullptr;
   QWidget* piGrammarTitle = nullptr;
-  QTreeWidget* treeGrammar = nullptr;
+  QTreeWidget* treeArticle = nullptr;
   QLineEdit* teSearch = nullptr;
   HtmlView* wbSearch = nullptr;
   HtmlView* guidePage_ = nullptr;  // the guide's blank page, until the main view is entered

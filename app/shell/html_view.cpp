@@ -88,6 +88,10 @@ bool inLearnerFolder(const QString& real) {
 
 void registerAppScheme() {
   initResources();
+  // All our pages are one site: they share one page process instead of starting one each, so a
+  // second view (the guide's page beside the start page) loads in a fraction of the time.
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (!flags.contains("--process-per-site")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --process-per-site").trimmed());
   QWebEngineUrlScheme scheme(kScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
@@ -192,9 +196,13 @@ HtmlView::HtmlView(QWidget* parent) : QWebEngineView(parent) {
   setPage(new AppPage(channel_, this));
   // Queued: the page cannot answer anything while the channel's call is still on the stack.
   connect(sink_, &HtmlEventSink::received, this, &HtmlView::htmlEvent, Qt::QueuedConnection);
-  connect(this, &QWebEngineView::loadStarted, this, [this] { complete_ = false; });
+  connect(this, &QWebEngineView::loadStarted, this, [this] {
+    loading_ = true;
+    complete_ = false;
+  });
   connect(this, &QWebEngineView::loadFinished, this, [this] {
     ensureBridge();
+    loading_ = false;
     complete_ = true;
   });
   setContextMenuPolicy(Qt::NoContextMenu);
@@ -228,6 +236,7 @@ QUrl HtmlView::pageUrl(const QString& address) {
 }
 
 void HtmlView::whenLoaded(std::function<void(bool)> done) {
+  holding_ = true;
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = connect(this, &QWebEngineView::loadFinished, this, [this, once, done](bool ok) {
     disconnect(*once);
@@ -243,7 +252,6 @@ void HtmlView::whenLoaded(std::function<void(bool)> done) {
 
 void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
   whenLoaded(std::move(done));
-  holding_ = true;
   complete_ = false;
   load(url);
 }

@@ -15,7 +15,8 @@ class QWebChannel;
 
 namespace pellacor {
 
-// Registers the "pellacor" scheme; must run before the application object exists.
+// Registers the "pellacor" scheme and has all our pages share one page process; must run
+// before the application object exists.
 void registerAppScheme();
 
 // Serves the program's own pages and nothing else, every page with the policy of page_policy.h
@@ -86,9 +87,11 @@ class HtmlView : public QWebEngineView {
   // loadThen of one of our installed pages; when it cannot be loaded (missing, or refused as far
   // too large), the built-in empty page with this title instead. `done` follows either.
   void loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done);
-  // `done` runs when the next load (started by the caller right after) finishes.
+  // `done` runs when the next load (started by the caller right after, or the one under way)
+  // finishes; edits and scripts sent meanwhile are held as for loadThen.
   void whenLoaded(std::function<void(bool)> done);
   bool documentComplete() const { return complete_; }
+  bool loading() const { return loading_; }  // a load has started and not yet finished
 
   // Edits, sent in order.
   void setBodyHtml(const QString& html);
@@ -112,6 +115,7 @@ class HtmlView : public QWebEngineView {
   QWebChannel* channel_;
   HtmlEventSink* sink_;
   bool complete_ = false;
+  bool loading_ = false;
   bool holding_ = false;
   QList<QPair<QString, std::function<void(const QVariant&)>>> held_;
 };

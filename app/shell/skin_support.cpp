@@ -13,6 +13,7 @@
 
 #include "shell/messages.h"
 #include "program/program_state.h"
+#include "shell/desktop_open.h"
 
 namespace pellacor {
 
@@ -89,7 +90,7 @@ void openHelp(const QString& helpFile, const QString& topic) {
 }
 
 void openLocalPage(const QString& path, QWidget* parent) {
-  if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+  if (openWithDesktop(path)) return;
   showMessage(QStringLiteral("没有找到可以打开网页的浏览器。请用浏览器打开这个文件：\r\n") + QDir::toNativeSeparators(path),
               MessageKind::Information, parent);
 }

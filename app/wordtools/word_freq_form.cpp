@@ -1,10 +1,8 @@
 #include "wordtools/word_freq_form.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
-#include <QUrl>
 
 #include "forms/choice_qt_form.h"
 #include "shell/messages.h"
@@ -21,16 +19,6 @@ namespace {
 const QString kViewHint =
     QStringLiteral("双击单词可立即看包含该单词的题。点单词左边的方框选中一些单词，再点“看题”按钮，可以看包含这些单词的题。");
 
-FileOpener& opener() {
-  static FileOpener o;
-  return o;
-}
-
-bool openFile(const QString& path) {
-  if (opener()) return opener()(path);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 QString tmpFile(const QString& name) {
   const QString dir = tempFolder(programState());
   QDir().mkpath(dir);
@@ -46,12 +34,6 @@ void setToolCaption(QWidget* w) {
 }
 
 }  // namespace
-
-FileOpener setFileOpener(FileOpener o) {
-  FileOpener previous = std::move(opener());
-  opener() = std::move(o);
-  return previous;
-}
 
 // ---- WordFreqForm
 
@@ -264,7 +246,7 @@ void WordFreqExportForm::exportRtf(ExportColumns columns) {
     showMessage(QStringLiteral("文件打开错误，导出失败"), MessageKind::Warning, this);
     return;
   }
-  if (!openFile(rtf))
+  if (!openWithDesktop(rtf))
     showMessage(QStringLiteral("找不到可以打开该文件的程序。请您自己用字处理软件打开文件：") + QDir::toNativeSeparators(rtf),
                 MessageKind::Information, this);
   accept();
@@ -290,7 +272,7 @@ void WordFreqExportForm::exportWorkbook(ExportColumns columns) {
   }
   showMessage(QStringLiteral("导出完成。下面将显示 Excel 文档。如果Excel已经处于运行状态，则可能没有显示，您自己切换到Excel即可。"),
               MessageKind::Information, this);
-  if (!openFile(xlsx))
+  if (!openWithDesktop(xlsx))
     showMessage(QStringLiteral("找不到可以打开表格文件的程序。请您自己用表格软件打开文件：") + QDir::toNativeSeparators(xlsx),
                 MessageKind::Information, this);
   accept();

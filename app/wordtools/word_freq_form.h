@@ -9,17 +9,13 @@
 
 #include <functional>
 
+#include "shell/desktop_open.h"
 #include "shell/dialogs.h"
 #include "wordtools/word_freq_rules.h"
 
 namespace pellacor {
 
 class ChoiceQtForm;
-
-// How results are opened for the learner: the desktop's handler for the file; false when
-// there is none. Tests replace it; an empty opener restores the desktop's.
-using FileOpener = std::function<bool(const QString& path)>;
-FileOpener setFileOpener(FileOpener opener);
 
 class WordFreqForm : public SkinDialog {
   Q_OBJECT

@@ -1,16 +1,15 @@
 #include "catalogue/import/text_viewer.h"
 
 #include <QDir>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "catalogue/import/import_rules.h"
+#include "shell/desktop_open.h"
 #include "shell/messages.h"
 #include "program/program_state.h"
 
@@ -55,7 +54,7 @@ bool openTextFile(const QString& path, QWidget* parent) {
       const QByteArray utf8 = text.toUtf8();
       if (copy.open(QIODevice::WriteOnly) && copy.write(utf8) == utf8.size() && copy.commit()) shown = copy.fileName();
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(shown))) return true;
+    if (openWithDesktop(shown)) return true;
   }
   auto* viewer = new TextViewerForm(path, text, parent);
   viewer->setWindowModality(Qt::ApplicationModal);

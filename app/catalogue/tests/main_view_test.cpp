@@ -20,6 +20,7 @@
 #include "forms/practice_launch.h"
 #include "grammar/guide_model.h"
 #include "grammar/view/grammar_view.h"
+#include "shell/desktop_open.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
@@ -102,7 +103,7 @@ class MainViewTest : public ::testing::Test {
 TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   auto* form = qobject_cast<GrammarGuideForm*>(start(5));
   ASSERT_NE(form, nullptr);
-  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
   auto* catalogue = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
   ASSERT_TRUE(articles && catalogue);
   ASSERT_GT(articles->topLevelItemCount(), 0);
@@ -167,6 +168,29 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   EXPECT_TRUE(anyGroup);
   screenshot(QStringLiteral("halvery-4-chart"));
 
+  // 学习记录统计 hands the records page to the browser; without one the learner gets its path.
+  {
+    QStringList opened;
+    bool browser = true;
+    FileOpener previous = setFileOpener([&](const QString& path) {
+      opened << path;
+      return browser;
+    });
+    test::MessageLog log;
+    SkinLink* records = form->links().GetLabel(QStringLiteral("sub-btManageUser"));
+    ASSERT_NE(records, nullptr);
+    QTest::mouseClick(records, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{learnerFile(QStringLiteral("records.htm"))});
+    EXPECT_TRUE(log.texts.isEmpty()) << log.texts.value(0).toStdString();
+    browser = false;
+    QTest::mouseClick(records, Qt::LeftButton);
+    setFileOpener(previous);
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(log.texts.size(), 1);
+    EXPECT_TRUE(log.texts[0].endsWith(QDir::toNativeSeparators(learnerFile(QStringLiteral("records.htm")))))
+        << log.texts[0].toStdString();
+  }
+
   // A grammar link to another document opens it as a new point; an in-page link loads nothing.
   form->selectFunction(QStringLiteral("rbDir"));
   click(articles, first);
@@ -210,7 +234,7 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
     form->btTypicalPractice_click();  // no point chosen yet
     EXPECT_EQ(log.texts.value(0), QStringLiteral("您需要先选好要进行练习的语法知识点"));
   }
-  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
   articles->expandAll();
   QTreeWidgetItem* point = findItem(articles, QStringLiteral("一般现在时"));
   ASSERT_NE(point, nullptr);
@@ -273,9 +297,33 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
   QTreeWidgetItem* book = findItem(catalogue, QStringLiteral("newdedevir-错题本(2题)"));
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(book->parent(), findItem(catalogue, QStringLiteral("您摘录的题目")));
+  // The delete commands show beside a book only, where a chapter's chart would be.
+  const auto deleteControlsShown = [form] {
+    QStringList shown;
+    for (const char* name : {"btDeleteBook", "lbDeleteMsg", "imgDelete", "sub-btDeleteBook"}) {
+      QWidget* w = form->findChild<QWidget*>(QLatin1String(name));
+      if (w == nullptr) ADD_FAILURE() << name;
+      else if (w->isVisible() && w->isEnabled()) shown << QLatin1String(name);
+    }
+    return shown.size();
+  };
+  EXPECT_EQ(deleteControlsShown(), 0);  // nothing selected yet
+  click(catalogue, catalogue->topLevelItem(0));
+  EXPECT_EQ(deleteControlsShown(), 0);
   {
     // A book's run is named by its node, not by its file.
     click(catalogue, book);
+    EXPECT_EQ(deleteControlsShown(), 4);
+    screenshot(QStringLiteral("halvery-5-book-selected"));
+    EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("lbXiaoxue"))->isVisible());
+    {
+      test::MessageLog log(false);  // the button asks like the link; the answer is no
+      SkinImage* button = form->buttons().GetButton(QStringLiteral("btDeleteBook"));
+      ASSERT_NE(button, nullptr);
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(5, 5));
+      EXPECT_EQ(log.texts.value(0), QStringLiteral("真的要删除题库“newdedevir-错题本(2题)”吗？"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(learnerFile(QStringLiteral("userbook_choice/newdedevir-错题本.usd"))));
     practice::LaunchTarget target;
     ASSERT_TRUE(form->catalogueView()->practiceTarget(false, &target));
     EXPECT_EQ(practice::practiceCaption(5, target, false), QStringLiteral("专项练习：newdedevir-错题本"));
@@ -287,18 +335,33 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
     EXPECT_EQ(log.texts.value(0), QStringLiteral("请先双击展开“您摘录的题目”目录，然后选择里面具体一个题库"));
   }
 
-  // A chapter with answers shows done and wrong bars inside its total bar.
+  // A chapter with answers shows done (green) and wrong (red) bars inside its total bar, which has
+  // the window's colour; the legend shows the same colours.
   click(catalogue, catalogue->topLevelItem(0));
-  bool someDone = false;
+  EXPECT_EQ(deleteControlsShown(), 0);
+  const auto colourOf = [](QWidget* w) { return w->grab().toImage().pixelColor(w->width() / 2, w->height() / 2); };
+  const QColor green(0x00, 0xC0, 0x00), red(0xFF, 0x00, 0x00), window = form->palette().color(QPalette::Window);
+  bool someDone = false, someWrong = false;
   for (const char* g : {"Xiaoxue", "Chuzhong", "Gaozhong", "Daxue"}) {
     auto* total = form->findChild<QLabel*>(QStringLiteral("pi%1(0)").arg(QLatin1String(g)));
     auto* done = form->findChild<QLabel*>(QStringLiteral("pi%1(1)").arg(QLatin1String(g)));
+    auto* wrong = form->findChild<QLabel*>(QStringLiteral("pi%1(2)").arg(QLatin1String(g)));
     if (!done->isVisible()) continue;
     someDone = true;
     EXPECT_EQ(done->x(), total->x());
     EXPECT_LE(done->width(), total->width());
+    EXPECT_EQ(colourOf(total), window) << g;
+    EXPECT_EQ(colourOf(done), green) << g;
+    if (wrong->isVisible()) {
+      someWrong = true;
+      EXPECT_EQ(colourOf(wrong), red) << g;
+    }
   }
   EXPECT_TRUE(someDone);
+  EXPECT_TRUE(someWrong);
+  EXPECT_EQ(colourOf(form->findChild<QLabel*>(QStringLiteral("piUndoneHint"))), window);
+  EXPECT_EQ(colourOf(form->findChild<QLabel*>(QStringLiteral("piRightHint"))), green);
+  EXPECT_EQ(colourOf(form->findChild<QLabel*>(QStringLiteral("piWrongHint"))), red);
   screenshot(QStringLiteral("halvery-5-chart-with-answers"));
 
   // Resetting the chapter keeps the degrees.
@@ -379,7 +442,7 @@ TEST_F(MainViewTest, HostileGrammarDocumentStaysInThePage) {
   EXPECT_TRUE(log.texts.isEmpty()) << log.texts.join(u' ').toStdString();
 
   // The guide still shows its own documents.
-  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  auto* articles = form->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
   articles->expandAll();
   QTreeWidgetItem* point = findItem(articles, QStringLiteral("一般现在时"));
   ASSERT_NE(point, nullptr);

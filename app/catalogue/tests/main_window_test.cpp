@@ -198,13 +198,18 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse
   f.close();
+  // From the start page's own page in place to the start page shown: the file is refused unread
+  // (never a 2 GB read) and the built-in page shown at once. The refusal itself is timed by the
+  // file readers' own tests.
   QElapsedTimer clock;
-  clock.start();
+  hooks_.showMainWindow = [&clock](ProgramState& s) {
+    MainForm* form = showMainWindow(s.ProductMode);
+    QObject::connect(form, &MainForm::startPageArrived, form, [&clock] { clock.start(); });
+  };
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
-  // The whole start of the test product (a few seconds under xvfb), never a 2 GB read; the refusal
-  // itself is timed by the file readers' own tests.
-  EXPECT_LT(clock.elapsed(), 20000);
+  ASSERT_TRUE(clock.isValid());
+  EXPECT_LT(clock.elapsed(), 5000);
   EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file))) << form->startPageProblem().toStdString();
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   form->contentView()->runScript(QStringLiteral(

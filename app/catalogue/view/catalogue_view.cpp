@@ -16,7 +16,6 @@ namespace pellacor {
 namespace {
 
 const QString kLastQtLibNode = QStringLiteral("LastQtLibNode");
-const QString kDeleteBookLink = QStringLiteral("sub-btDeleteBook");
 const QString kWordFreqLink = QStringLiteral("sub-btWordFreq");
 const QString kPracticeOpenDelete =
     QStringLiteral("当前您正在做的练习还没有完成，请先切换到练习窗口，退出当前练习，然后才能删除题库");
@@ -125,9 +124,7 @@ void CatalogueView::nodeClick() {
   int node = selectedNode();
   if (!catalogue().tree.isValid(node)) return;
   if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
-  bool book = isLearnerFile(catalogue().kindOf(node));
-  form_->links().EnableLabel(kDeleteBookLink, book);
-  form_->setBookSelected(book);
+  form_->setBookSelected(isLearnerFile(catalogue().kindOf(node)));
   if (product_->selectsLibraries()) showLibrary(node);
   else showChapter(node);
 }
@@ -148,8 +145,12 @@ void CatalogueView::showNoLibrary() {
 }
 
 void CatalogueView::afterDeletion() {
-  if (catalogue().tree.isValid(selectedNode())) nodeClick();
-  else if (product_->selectsLibraries()) showNoLibrary();  // the selected library is gone with its node
+  if (catalogue().tree.isValid(selectedNode())) {
+    nodeClick();
+    return;
+  }
+  form_->setBookSelected(false);
+  if (product_->selectsLibraries()) showNoLibrary();  // the selected library is gone with its node
 }
 
 void CatalogueView::showLibrary(int node) {

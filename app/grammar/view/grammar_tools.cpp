@@ -249,7 +249,7 @@ void GrammarTools::btSearchInGrammar_click() {
     showMessage(QStringLiteral("您还没有输入要查找的关键字"), MessageKind::Information, form_);
     return;
   }
-  if (form_->searchMode().IsSelected(QStringLiteral("rbTitle"))) {
+  if (form_->searchMode().IsSelected(QStringLiteral("rbDir"))) {
     lastSearchKind_ = 1;
     SearchInDir(text);
   } else {
@@ -290,7 +290,7 @@ void GrammarTools::TreeSearchResult_NodeClick(QTreeWidgetItem* item) {
   if (item == nullptr) return;
   const QString key = item->data(0, kItemKeyRole).toString();
   if (lastSearchKind_ == 1) {
-    QTreeWidget* articles = form_->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+    QTreeWidget* articles = form_->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
     if (QTreeWidgetItem* node = itemOfKey(articles, key)) {
       articles->setCurrentItem(node);
       grammar_->nodeClick(node);

@@ -55,7 +55,7 @@ void hidePracticeWindow() {
 
 GrammarView::GrammarView(MainForm* form, GuideModel* model)
     : QObject(form), form_(form), model_(model) {
-  tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeGrammar"));
+  tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
   lbCurContent_ = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   if (tree_ != nullptr) {
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { nodeClick(item); });
@@ -171,14 +171,19 @@ void GrammarView::LoadBlankGrammarDocument() {
   GuideEntered = true;
   pendingDocument_.reset();
   const QUrl blank = HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm"));
-  // Usually the page is there already (loaded while the start page showed).
+  // Usually the page is there already, or on its way (loaded while the start page showed).
   blankLoading_ = !(view()->url() == blank && view()->documentComplete());
   if (blankLoading_) {
-    view()->runScript(QStringLiteral("document.body && (document.body.innerHTML = '')"));
-    view()->loadThen(blank, [this](bool) {
+    auto shown = [this](bool) {
       blankLoading_ = false;
       blankShown();
-    });
+    };
+    if (view()->url() == blank && view()->loading()) {
+      view()->whenLoaded(shown);
+    } else {
+      view()->runScript(QStringLiteral("document.body && (document.body.innerHTML = '')"));
+      view()->loadThen(blank, shown);
+    }
   }
   restoreLastPoint();
   if (!blankLoading_) blankShown();

@@ -1,4 +1,7 @@
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QMenu>
 #include <gtest/gtest.h>
 
@@ -43,6 +46,38 @@ TEST(MenuForm, MenusAreNamedChildrenOfTheWindow) {
     EXPECT_EQ(menu->accessibleName(), menu->title());
     EXPECT_FALSE(menu->accessibleName().isEmpty());
     EXPECT_EQ(menu->accessibleDescription(), name);
+  }
+}
+
+// A menu that pops up is there for a screen reader as it is for the eye: a popup menu with its
+// name, its items named and pressable through their accessible action.
+TEST(MenuForm, PoppedUpMenusCanBeDrivenThroughAccessibility) {
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("练习窗口"));
+  auto* menus = new MenuForm(&window);
+  Practice practice;
+  menus->SetCallingForm(&practice);
+  window.show();
+  struct Case {
+    QMenu* menu;
+    QString item, call;
+  } cases[] = {{menus->degreeMenu(), QStringLiteral("7"), QStringLiteral("degree 7")},
+               {menus->zoomMenu(), QStringLiteral("150%"), QStringLiteral("zoom 2")}};
+  for (const Case& c : cases) {
+    c.menu->popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.menu);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(a->text(QAccessible::Name), c.menu->title());
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < a->childCount(); ++i)
+      if (a->child(i)->text(QAccessible::Name) == c.item) item = a->child(i);
+    ASSERT_NE(item, nullptr) << c.item.toStdString();
+    ASSERT_NE(item->actionInterface(), nullptr);
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return practice.calls.contains(c.call); }, 2000)) << c.call.toStdString();
+    c.menu->hide();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
 
@@ -173,6 +174,9 @@ void clearSettings() {
   QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   ASSERT_FALSE(isolatedHome().isEmpty());
   ASSERT_TRUE(config.startsWith(isolatedHome())) << "refusing to clear " << config.toStdString();
+  // Tests that keep their settings in a folder of their own point the whole process there;
+  // back to the isolated folder first, so no test reads what an earlier one stored.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
   QDir(config + QStringLiteral("/pellacor")).removeRecursively();
 }
 

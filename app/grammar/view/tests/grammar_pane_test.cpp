@@ -256,8 +256,15 @@ TEST_F(GrammarPaneTest, ContentSearchSelectsTheKthOccurrenceAsThePageCountsIt) {
     }
   }
 
-  // A title search finds points only, and its result opens the point.
-  form->searchMode().SelectButton(QStringLiteral("rbTitle"));
+  // A title search finds points only, and its result opens the point. The mode is chosen by
+  // its label, as a learner would.
+  auto* titleMode = form->findChild<QLabel*>(QStringLiteral("lbOpSearchMode-rbDir"));
+  ASSERT_NE(titleMode, nullptr);
+  EXPECT_EQ(titleMode->text(), QStringLiteral("在目录中查"));
+  EXPECT_TRUE(form->searchMode().IsSelected(QStringLiteral("rbContent")));
+  QTest::mouseClick(titleMode, Qt::LeftButton);
+  EXPECT_TRUE(form->searchMode().IsSelected(QStringLiteral("rbDir")));
+  EXPECT_TRUE(form->functionSelector().IsSelected(QStringLiteral("rbDir")));  // a group of its own
   teSearch->setText(QStringLiteral("名词"));
   form->btSearchInGrammar_click();
   ASSERT_GT(results->topLevelItemCount(), 0);

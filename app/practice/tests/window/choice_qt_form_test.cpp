@@ -181,6 +181,12 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   const QString notes = programState().LearnerDir + "/dedevir.dat.cmt";
   EXPECT_GT(VC_CALL(Corvalis, -1, vcGetUserComment, notes.toUtf8().constData(), 1, note), 0);
   EXPECT_EQ(fromGbk(note), QStringLiteral("advice 不可数"));
+  // The note stands on a line of its own under the link, never run into it.
+  EXPECT_TRUE(test::pageValue(form->quizView(),
+                              "(function(){var l=document.getElementById('CmtEdit1').getBoundingClientRect(),"
+                              "n=document.getElementById('UserComment1').getBoundingClientRect();"
+                              "return n.height > 0 && n.top >= l.bottom - 1;})()")
+                  .toBool());
 
   // The editor opens again at once with the note; confirmed untouched, the file stays as it was.
   const auto fileBytes = [&] {

@@ -9,6 +9,7 @@
 #include "catalogue/product_forms.h"
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
+#include "shell/desktop_open.h"
 #include "shell/dialogs.h"
 #include "program/program_state.h"
 #include "shell/tests/test_support.h"
@@ -70,6 +71,25 @@ TEST_P(HelpTopics, EveryWindowsHelpPageExists) {
   expectHelp(&digest, "btHelp_click");
   RecordDirForm recordDir(QDir::tempPath());
   expectHelp(&recordDir, "btHelp_click");
+}
+
+// A desktop without a browser: the learner is told so and where the page is, never left with nothing.
+TEST_P(HelpTopics, WithoutABrowserTheLearnerGetsThePagesPath) {
+  QStringList tried;
+  FileOpener previous = setFileOpener([&tried](const QString& path) {
+    tried << path;
+    return false;
+  });
+  std::unique_ptr<MainForm> main(GetParam() == 5 ? static_cast<MainForm*>(new GrammarGuideForm)
+                                                 : static_cast<MainForm*>(new TolvexMainForm));
+  test::MessageLog log;
+  main->btHelp_click();
+  setFileOpener(previous);
+  ASSERT_EQ(tried.size(), 1);
+  EXPECT_TRUE(QFileInfo(tried[0]).isFile()) << tried[0].toStdString();
+  ASSERT_EQ(log.texts.size(), 1);
+  EXPECT_TRUE(log.texts[0].contains(QStringLiteral("浏览器"))) << log.texts[0].toStdString();
+  EXPECT_TRUE(log.texts[0].endsWith(QDir::toNativeSeparators(tried[0]))) << log.texts[0].toStdString();
 }
 
 // Pressing the practice window's help button leaves it where the window laid it out.
