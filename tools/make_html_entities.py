@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes app/grammar/html_entities.inc: the named character references of HTML, as the
+"""Writes app/core/grammar/html_entities.inc: the named character references of HTML, as the
 browser decodes them, for the grammar search's visible text. Run it when the table changes."""
 import html.entities
 import pathlib
 
-out = pathlib.Path(__file__).resolve().parent.parent / "app/grammar/html_entities.inc"
+out = pathlib.Path(__file__).resolve().parent.parent / "app/core/grammar/html_entities.inc"
 rows = []
 legacy_names = {n for n in html.entities.html5 if not n.endswith(";")}
 for name, text in sorted(html.entities.html5.items()):

@@ -10,13 +10,13 @@
 
 #include "catalogue/main_commands.h"
 #include "shell/dialogs.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/learners.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/server_probe.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/server_probe.h"
+#include "program/settings.h"
 
 namespace pellacor {
 namespace {

@@ -5,8 +5,8 @@
 #include "shell/learners.h"
 #include "shell/manage_user_form.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/record_copy.h"
+#include "program/program_state.h"
+#include "program/record_copy.h"
 
 namespace pellacor {
 

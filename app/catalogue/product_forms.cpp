@@ -5,7 +5,7 @@
 #include "catalogue/main_commands.h"
 #include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {

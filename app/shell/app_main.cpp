@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "catalogue/product_forms.h"
-#include "shell/command_line.h"
+#include "program/command_line.h"
 #include "shell/dialogs.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/startup.h"
 
 namespace pellacor {

@@ -14,9 +14,9 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/page_policy.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 // Resources of a static library are registered by hand.
 static void initResources() { Q_INIT_RESOURCE(shell); }

@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "names.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

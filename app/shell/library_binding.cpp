@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {
@@ -38,15 +38,31 @@ Bound& bound(Library lib) {
   return b;
 }
 
+// Binds by name from the folder in effect.
+class BoundLibraries : public LibraryGateway {
+ public:
+  void* resolve(Library lib, const char* name) override;
+};
+
+// Makes the binding the gateway in effect.
+void useBinding() {
+  static BoundLibraries b;
+  setLibraryGateway(&b);
+}
+
 }  // namespace
 
 QString libraryFileName(Library lib) {
   return lib == Library::Corvalis ? QStringLiteral("libcorvalis2013.so") : QStringLiteral("libmarlowic2013.so");
 }
 
-void setLibraryDir(const QString& dir) { libraryDir() = dir; }
+void setLibraryDir(const QString& dir) {
+  libraryDir() = dir;
+  useBinding();
+}
 
 bool loadLibrary(Library lib, QString* error) {
+  useBinding();
   Bound& b = bound(lib);
   if (!b.library) {  // tried once per folder
     b.library = std::make_unique<QLibrary>(b.file);
@@ -56,7 +72,7 @@ bool loadLibrary(Library lib, QString* error) {
   return b.library->isLoaded();
 }
 
-void* resolveSymbol(Library lib, const char* name) {
+void* BoundLibraries::resolve(Library lib, const char* name) {
   Bound& b = bound(lib);
   auto it = b.symbols.constFind(name);
   if (it != b.symbols.constEnd()) return it.value();

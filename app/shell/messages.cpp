@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

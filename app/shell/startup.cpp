@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "shell/command_line.h"
-#include "shell/gbk_text.h"
+#include "program/command_line.h"
+#include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

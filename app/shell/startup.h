@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "shell/learners.h"
-#include "shell/server_probe.h"
+#include "program/server_probe.h"
 
 namespace pellacor {
 

@@ -6,7 +6,7 @@
 #include "catalogue/product_forms.h"
 #include "forms/practice_launch.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "wordtools/search_qt_form.h"
 #include "wordtools/search_rules.h"
 #include "wordtools/word_freq_form.h"

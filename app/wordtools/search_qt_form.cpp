@@ -7,8 +7,8 @@
 #include "catalogue/product_forms.h"
 #include "forms/choice_qt_form.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "wordtools/search_rules.h"
 
 namespace pellacor {
@@ -151,7 +151,7 @@ void SearchQtForm::toggle(const QString& tag) {
 
 QWidget* SearchQtForm::mainWindow() const {
   if (auto* w = qobject_cast<QWidget*>(calling_.data())) return w;
-  return programState().MainWindow;
+  return qobject_cast<QWidget*>(programState().MainWindow.data());
 }
 
 void SearchQtForm::fillBooks() {

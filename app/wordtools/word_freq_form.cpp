@@ -9,8 +9,8 @@
 #include "forms/choice_qt_form.h"
 #include "shell/messages.h"
 #include "shell/controls.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

@@ -13,7 +13,7 @@
 #include "catalogue/product_forms.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace {
 

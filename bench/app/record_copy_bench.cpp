@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shell/record_copy.h"
+#include "program/record_copy.h"
 
 namespace {
 

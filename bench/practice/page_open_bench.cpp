@@ -24,7 +24,7 @@
 #include "shell/gbk_text.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "catalogue/import/import_qt_form.h"
 #include "catalogue/import/import_rules.h"
 #include "shell/controls.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/skin.h"
 
 namespace pellacor {

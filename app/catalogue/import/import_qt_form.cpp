@@ -11,8 +11,8 @@
 #include "shell/controls.h"
 #include "catalogue/model/catalogue_model.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "catalogue/import/import_rules.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

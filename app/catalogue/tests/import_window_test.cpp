@@ -25,11 +25,11 @@
 #include "forms/practice_dialogs.h"
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -15,7 +15,7 @@
 #include "catalogue/product_forms.h"
 #include "shell/dialogs.h"
 #include "shell/manage_user_form.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/startup.h"
 #include "shell/tests/test_support.h"
 

@@ -22,9 +22,9 @@
 #include "grammar/view/grammar_view.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "marlowic2013.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 

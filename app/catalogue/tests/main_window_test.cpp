@@ -7,8 +7,8 @@
 
 #include "catalogue/main_commands.h"
 #include "catalogue/product_forms.h"
-#include "shell/gbk_text.h"
-#include "shell/program_state.h"
+#include "program/gbk_text.h"
+#include "program/program_state.h"
 #include "shell/startup.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"

@@ -9,8 +9,8 @@
 #include "grammar/guide_model.h"
 #include "shell/skin.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 namespace {

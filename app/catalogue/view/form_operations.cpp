@@ -8,7 +8,7 @@
 #include "grammar/view/grammar_tools.h"
 #include "grammar/view/grammar_view.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 

@@ -19,7 +19,7 @@
 #include "grammar/view/word_lookup.h"
 #include "shell/html_view.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {

@@ -15,8 +15,8 @@
 #include "grammar/guide_model.h"
 #include "shell/html_view.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 namespace {

@@ -9,8 +9,8 @@
 #include "grammar/view/grammar_dialogs.h"
 #include "grammar/word_entry.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 namespace {

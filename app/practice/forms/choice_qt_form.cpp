@@ -23,11 +23,11 @@
 #include "grammar/view/word_lookup.h"
 #include "page_events.h"
 #include "selection.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/messages.h"
 #include "shell/page_policy.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 // The page script lives in a static library, whose unreferenced objects the linker drops:
 // registering it by name keeps it in.

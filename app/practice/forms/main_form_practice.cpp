@@ -3,8 +3,8 @@
 #include "forms/choice_qt_form.h"
 #include "forms/practice_launch.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

@@ -11,8 +11,8 @@
 #include "forms/choice_qt_form.h"
 #include "shell/html_view.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

@@ -5,8 +5,8 @@
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
 #include "shell/messages.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 
 namespace pellacor {
 

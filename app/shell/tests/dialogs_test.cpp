@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/dialogs.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -6,8 +6,8 @@
 #include "names.h"
 #include "shell/learners.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -10,10 +10,10 @@
 #include <QWebChannel>
 #include <QWebEngineView>
 
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
 #include "shell/page_policy.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 

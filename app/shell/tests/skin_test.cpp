@@ -2,7 +2,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/skin.h"
 #include "shell/tests/test_support.h"
 

@@ -5,8 +5,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/startup.h"
 #include "shell/tests/test_support.h"
 

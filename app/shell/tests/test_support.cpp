@@ -17,9 +17,9 @@
 #include "shell/library_binding.h"
 
 #include "marlowic2013.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 
 namespace pellacor::test {
 

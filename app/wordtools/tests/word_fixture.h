@@ -12,10 +12,10 @@
 
 #include "fixtures.h"
 #include "qtlib/record.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 #include "words/word_files_writer.h"
 

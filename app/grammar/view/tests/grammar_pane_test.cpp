@@ -22,10 +22,10 @@
 #include "grammar/view/grammar_tools.h"
 #include "grammar/view/grammar_view.h"
 #include "grammar/grammar_id.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
-#include "shell/settings.h"
+#include "program/program_state.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

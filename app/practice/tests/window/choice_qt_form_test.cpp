@@ -18,11 +18,11 @@
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "progress.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/library_binding.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/tests/hostile_pages.h"
-#include "shell/settings.h"
+#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace {

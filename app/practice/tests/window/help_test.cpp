@@ -10,7 +10,7 @@
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
 #include "shell/dialogs.h"
-#include "shell/program_state.h"
+#include "program/program_state.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
