@@ -21,7 +21,7 @@
 #include "bench_support.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
-#include "shell/gbk_text.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
