@@ -18,7 +18,8 @@ namespace pellacor {
 // nullopt when the file cannot be opened.
 std::optional<QStringList> readGuideFile(const QString& path);
 
-// The whole question index ("lib/dedevir.idx"); empty when it is missing.
+// The whole question index ("lib/dedevir.idx"); empty when it is missing or far larger than
+// any library's (refused unread, see refuseIfLarger).
 std::vector<QtIdxEntry> readQuestionIndex(const QString& path);
 
 // Questions of a library file, -1 when it cannot be opened.
@@ -30,6 +31,7 @@ bool isScrambledLibrary(const QString& path);
 
 // Integer-array files and whole-file writes are the practice module's (one rule for both).
 using practice::readIntArrayFile;
+using practice::refuseIfLarger;
 using practice::writeIntArrayFile;
 using practice::writeWholeFile;
 
