@@ -247,6 +247,10 @@ QString ChoiceQtForm::helpFile() const {
 // ---- Page
 
 void ChoiceQtForm::pageScript(const QString& function, const QVariantList& args) {
+  if (inPass_) {
+    pass_.append(QVariant(QVariantList{function, args}));
+    return;
+  }
   const QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
   wbQuiz->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json));
 }
@@ -256,10 +260,19 @@ void ChoiceQtForm::pageValue(const QString& function, const QVariantList& args, 
   wbQuiz->runScript(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json), std::move(done));
 }
 
+ChoiceQtForm::OnePass::OnePass(ChoiceQtForm* form) : form_(form), outer_(!form->inPass_) { form_->inPass_ = true; }
+
+ChoiceQtForm::OnePass::~OnePass() {
+  if (!outer_) return;
+  form_->inPass_ = false;
+  QVariantList calls;
+  calls.swap(form_->pass_);
+  if (!calls.isEmpty()) form_->pageScript(QStringLiteral("batch"), {QVariant(calls)});
+}
+
 int ChoiceQtForm::LoadQuizHtml() {
   const bool grammar = programState().ProductMode == 5;
   pageReady_ = false;
-  webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
   // Edits the window sends before the page is there are held by the view and follow these.
   wbQuiz->loadOrBlankThen(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
                                                      : QStringLiteral("localwebpage/wordsqtblank.htm")),
@@ -348,6 +361,7 @@ void ChoiceQtForm::ToTest() {
 }
 
 void ChoiceQtForm::ShowDegree(bool bShow) {
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const QString id = QStringLiteral("Degree%1").arg(k + 1);
@@ -554,7 +568,6 @@ void ChoiceQtForm::ShowQtComment(int k) {
                           {QStringLiteral("text-decoration"), QStringLiteral("underline")},
                           {QStringLiteral("cursor"), QStringLiteral("pointer")},
                           {QStringLiteral("font-size"), QStringLiteral("12px")}}});
-  wbQuiz->armMouseDown(editId);
   const QString brId = QStringLiteral("CmtBr%1").arg(v.n);
   pageScript(QStringLiteral("insertAfter"), {editId, QStringLiteral("br"), brId, QString(), QVariantMap{}});
   pageScript(QStringLiteral("insertAfter"),
@@ -564,6 +577,7 @@ void ChoiceQtForm::ShowQtComment(int k) {
 }
 
 void ChoiceQtForm::ShowAllComments() {
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const int n = session_.anPageQtNo[k];
@@ -576,7 +590,6 @@ void ChoiceQtForm::ShowAllComments() {
                             {QStringLiteral("text-decoration"), QStringLiteral("underline")},
                             {QStringLiteral("cursor"), QStringLiteral("pointer")},
                             {QStringLiteral("font-size"), QStringLiteral("12px")}}});
-    wbQuiz->armMouseDown(editId);
     pageScript(QStringLiteral("insertAfter"),
                {editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n),
                 comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment,
@@ -604,6 +617,7 @@ void ChoiceQtForm::drawMark(const PositionMark& m) {
 }
 
 void ChoiceQtForm::drawPass(const PassResult& pass, bool testMode) {
+  OnePass onePass(this);
   for (const PositionMark& m : pass.marked) drawMark(m);
   for (const PositionMark& m : pass.revealed) {
     showEarlierChoice(m);
@@ -649,6 +663,7 @@ void ChoiceQtForm::lbSubmit_Click() {
 // ---- Filters
 
 void ChoiceQtForm::removePositions(const std::vector<int>& positions) {
+  OnePass pass(this);
   for (int k : positions) {
     const int n = session_.anPageQtNo[k];
     pageScript(QStringLiteral("remove"), {QStringLiteral("Problem%1").arg(n)});
@@ -730,6 +745,7 @@ void ChoiceQtForm::lbSetDegree_Click() {
 void ChoiceQtForm::batSetDegree(int ndegree, int) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool saved = session_.batSetDegree(ndegree);
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const QString id = QStringLiteral("Degree%1").arg(k + 1);

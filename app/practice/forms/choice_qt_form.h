@@ -115,6 +115,19 @@ class ChoiceQtForm : public QWidget {
   void buildControls();
   int LoadQuizHtml();
   void pageScript(const QString& function, const QVariantList& args);
+  // Edits made while one lives go to the page in one call when it ends: a mark per question on
+  // a page of thousands is one script, not thousands.
+  class OnePass {
+   public:
+    explicit OnePass(ChoiceQtForm* form);
+    ~OnePass();
+    OnePass(const OnePass&) = delete;
+    OnePass& operator=(const OnePass&) = delete;
+
+   private:
+    ChoiceQtForm* form_;
+    bool outer_;
+  };
   // Calls the page's script module; `done` gets its answer.
   void pageValue(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done);
   void applyLinkStates();
@@ -150,6 +163,8 @@ class ChoiceQtForm : public QWidget {
   bool unloaded_ = false;
   bool pageReady_ = false;
   QString eventType_, eventId_, eventName_, eventValue_;
+  QVariantList pass_;  // edits held by the outermost OnePass
+  bool inPass_ = false;
   QString lastPrintFile_;
 };
 
