@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Cold start of a product to its start page shown: median of several runs.
-#   bench/startup_bench.sh [halvery|quenmoor] [runs]
-# Runs a copy of the built product folder with its own settings, under one xvfb display.
+#   bench/startup_bench.sh [halvery|quenmoor] [runs] [product folder]
+# Runs a copy of the built product folder (or the one given, e.g. an earlier build kept as the
+# reference) with its own settings, under one xvfb display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 product=${1:-halvery}
 runs=${2:-7}
-dist=build/dist/$product
+dist=${3:-build/dist/$product}
 [ -x "$dist/pellacor" ] || { echo "build the product first: $dist/pellacor is missing" >&2; exit 2; }
 
 work=$(mktemp -d)

@@ -37,12 +37,6 @@ MainForm::MainForm(int mode, const QString& formName, QWidget* parent) : QWidget
   setAttribute(Qt::WA_DeleteOnClose);
   setMouseTracking(true);
   resize(1024, 768);
-  timerStart.setSingleShot(true);
-  timerStart.setInterval(100);
-  connect(&timerStart, &QTimer::timeout, this, [this] {
-    timerStart.stop();
-    LoadStartPage();
-  });
 }
 
 void MainForm::Form_Load() {
@@ -57,8 +51,11 @@ void MainForm::Form_Load() {
       ->setAccessibleName(QStringLiteral("最小化"));
   addButton(this, QStringLiteral("btClose"), QStringLiteral("×"), QRect(1024 - 44, 3, 40, 24))
       ->setAccessibleName(QStringLiteral("关闭"));
-  buildControls();
+  // The start page first: the web engine and the page's process start on it while the rest of
+  // the window is built, and no other page is loading ahead of it.
   wbContent = addHtmlView(QStringLiteral("wbContent"), QStringLiteral("开始页"), QRect(0, 0, 10, 10));
+  LoadStartPage();
+  buildControls();
   buttons_.InitInterface(this, QStringLiteral("GrammarGuideForm"));
   links_.AddLinkLabels(this);
   links_.Init(colorFromBgr(255), colorFromBgr(4210752), colorFromBgr(16711680), 1);
@@ -73,13 +70,6 @@ void MainForm::Form_Load() {
   auto* lbVersion = addLabel(this, QStringLiteral("lbVersion"), version, QRect(1024 - 150, 768 - 24, 140, 20));
   lbVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbVersion->setStyleSheet(QStringLiteral("color:#51606f;"));
-
-  // 4: the browser view's first page.
-  if (mode_ == 6) {
-    wbContent->load(HtmlView::localUrl(QStringLiteral("null.htm")));
-  } else {
-    wbContent->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank2.htm")));
-  }
 
   // 5: the two popup menus; their commands go through WindowProc like the ids of a window procedure.
   for (const MenuItem& item : wordMenuItems()) {
@@ -111,7 +101,6 @@ void MainForm::Form_Load() {
 
   // 11
   centreOnScreen(this);
-  timerStart.start();
 }
 
 void MainForm::connectPageEvents(HtmlView* view) {
@@ -264,7 +253,6 @@ void MainForm::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  timerStart.stop();
   e->accept();
 }
 

@@ -23,7 +23,7 @@ class MainForm : public QWidget {
   // The screen height the layout is chosen for; 0 = the real screen (tests set it).
   static void setScreenHeightForLayout(int height);
 
-  void Form_Load();  // the loading steps; the start page follows on the timer
+  void Form_Load();  // the loading steps; the start page loads from the first of them
   bool startPageShown() const { return startPageShown_; }
   // Which start page file is damaged when the built-in one is shown instead; empty otherwise.
   const QString& startPageProblem() const { return startPageProblem_; }
@@ -125,7 +125,6 @@ class MainForm : public QWidget {
   HtmlView* wbContent = nullptr;
   QWidget* panelArea_ = nullptr;  // the panel wbContent covers while the start page shows
   QMenu wordMenu_, treeMenu_;
-  QTimer timerStart;
   QString destDir_;
   QString eventType_, eventId_, eventName_, eventValue_;
   bool startPageShown_ = false;

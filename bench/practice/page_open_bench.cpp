@@ -1,66 +1,164 @@
-// Opening a practice page: load the blank page, render the questions, put them into the view
-// and hook their events. Needs a display (xvfb-run).
+// Opening a practice page beside its reference. Needs a display (xvfb-run) and the built grammar
+// product (its page files, pictures and library are used as installed).
+//
+// Each repetition opens, in turn:
+//   bare   the same document in a plain web view: the blank page the window uses with the
+//          questions' markup as its body; no channel, no page script, no marks. Timed from
+//          creating the view to the load finished and laid out.
+//   window the practice window as the launcher opens it (load, degree marks on, shown), timed
+//          from creating it to its page loaded, armed and marked, and laid out.
+// Reported: the fastest repetition of each and their ratio (the machine is shared).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 
+#include "bench_support.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
+#include "program/gbk_text.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
 
 namespace {
 
+const QString kDist = QStringLiteral(PRACTICE_BENCH_DIST);
+const QString kBlankPage = QStringLiteral("grammarguide/zerovir_grammarqtblank.htm");
+
+// Stems and choices of a usual length, so the page is laid out like a real one.
+std::vector<corvalis::testing::Question> questions(int n) {
+  std::vector<corvalis::testing::Question> qs;
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    qs.push_back({"Question " + k + ": The man ______ we met at the station yesterday is an old friend of my father's.",
+                  {"who" + k, "whom he", "which", "whose"}, i % 4, "Comment " + k, 1 + i % 13, 1001 + i % 7, 1});
+  }
+  return qs;
+}
+
+bool copyFrom(const QString& dist, const QString& to, const QString& rel) {
+  QDir().mkpath(QFileInfo(to + "/" + rel).path());
+  return QFile::copy(dist + "/" + rel, to + "/" + rel);
+}
+
+// A product folder with the installed page files, pictures and stylesheet.
 QTemporaryDir* install() {
   static QTemporaryDir* dir = [] {
     auto* d = new QTemporaryDir;
+    const QString root = d->path();
     pellacor::ProgramState& s = pellacor::programState();
     pellacor::setProductTables(s, 5);
-    s.InstallDir = d->path();
+    s.InstallDir = root;
     s.SkinDir = d->filePath("grammarinterface");
     s.LearnerDir = d->filePath("learner.ile");
     s.SettingsAppName = QStringLiteral("PracticeBench");
     QDir().mkpath(s.LearnerDir);
-    QDir().mkpath(d->filePath("grammarguide"));
-    QDir().mkpath(d->filePath("alltmpfile"));
     QDir().mkpath(d->filePath("lib"));
-    for (const char* page : {"grammarguide/zerovir_grammarqtblank.htm", "alltmpfile/blank.htm"}) {
-      QFile f(d->filePath(page));
-      f.open(QIODevice::WriteOnly);
-      f.write("<html><head><title>bench</title></head><body></body></html>");
-    }
-    corvalis::testing::writeLibrary(d->filePath("lib/newdedevir.dat").toStdString(),
-                                    corvalis::testing::sampleQuestions(2000), true);
-    pellacor::setLibraryDir(QStringLiteral(PRACTICE_BENCH_LIBDIR));
+    bool ok = copyFrom(kDist, root, kBlankPage) && copyFrom(kDist, root, "pellacor.css") &&
+              copyFrom(kDist, root, "alltmpfile/blank.htm");
+    for (const QString& sub : {QStringLiteral("grammarguide"), QStringLiteral("grammarinterface/ChoiceQtForm")})
+      for (const QString& f : QDir(kDist + "/" + sub).entryList({"*.gif", "*.bmp", "*.png", "*.jpg"}, QDir::Files))
+        ok = copyFrom(kDist, root, sub + "/" + f) && ok;
+    if (!ok) qFatal("the built grammar product is missing in %s", qPrintable(kDist));
+    corvalis::testing::writeLibrary(d->filePath("lib/newdedevir.dat").toStdString(), questions(2000), true);
+    pellacor::setLibraryDir(kDist);
     return d;
   }();
   return dir;
 }
 
+// Runs the event loop until `done` is called.
+void waitFor(const std::function<void(std::function<void()>)>& start) {
+  QEventLoop loop;
+  start([&loop] { loop.quit(); });
+  loop.exec();
+}
+
+// Forces style and layout of the whole page, then answers.
+const QString kLaidOut = QStringLiteral("document.body.scrollHeight");
+
+constexpr QSize kViewSize(1022, 640);
+
+qint64 openWindow(int n, QString* referencePage) {
+  QElapsedTimer t;
+  t.start();
+  auto* form = new pellacor::ChoiceQtForm;
+  if (form->LoadChoiceQuiz("", "lib/newdedevir.dat", "", 0, {}, -1, -1, 2, n, false) != n) qFatal("page not built");
+  form->ShowDegree(true);
+  form->show();
+  waitFor([&](std::function<void()> done) {
+    QObject::connect(form, &pellacor::ChoiceQtForm::pageShown, form, [form, done] {
+      form->quizView()->runScript(kLaidOut, [done](const QVariant&) { done(); });
+    });
+  });
+  const qint64 ms = t.nsecsElapsed();
+  if (referencePage != nullptr) {
+    // The document as the window shows it, before any script: the blank page with the
+    // questions' markup as its body.
+    QFile f(install()->filePath(kBlankPage));
+    f.open(QIODevice::ReadOnly);
+    QString page = pellacor::decodePageText(f.readAll());
+    page.replace(QStringLiteral("</body>"), pellacor::fromGbk(form->session().pageHtml()) + QStringLiteral("</body>"));
+    *referencePage = page;
+  }
+  form->close();
+  QCoreApplication::processEvents();
+  return ms;
+}
+
+qint64 openBare(const QString& relPath) {
+  QElapsedTimer t;
+  t.start();
+  auto* view = new QWebEngineView;
+  view->resize(kViewSize);
+  view->show();
+  waitFor([&](std::function<void()> done) {
+    QObject::connect(view, &QWebEngineView::loadFinished, view, [view, done](bool) {
+      view->page()->runJavaScript(kLaidOut, [done](const QVariant&) { done(); });
+    });
+    view->load(pellacor::HtmlView::localUrl(relPath));
+  });
+  const qint64 ms = t.nsecsElapsed();
+  delete view;
+  QCoreApplication::processEvents();
+  return ms;
+}
+
 void BM_OpenPracticePage(benchmark::State& state) {
   install();
-  const int questions = static_cast<int>(state.range(0));
+  const int n = static_cast<int>(state.range(0));
+  const QString relPath = QStringLiteral("grammarguide/bench_page_%1.htm").arg(n);
+  QString page;
+  openWindow(n, &page);  // warms the engine and gives the reference document
+  QFile f(install()->filePath(relPath));
+  if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
+  f.close();
+  openBare(relPath);
+  std::vector<double> bare, window;
   for (auto _ : state) {
-    auto* form = new pellacor::ChoiceQtForm;
-    const int n = form->LoadChoiceQuiz("", "lib/newdedevir.dat", "", 0, {}, -1, -1, 2, questions, false);
-    if (n != questions) state.SkipWithError("page not built");
-    state.PauseTiming();
-    delete form;
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
+    bare.push_back(openBare(relPath) / 1e6);
+    window.push_back(openWindow(n, nullptr) / 1e6);
+    state.SetIterationTime(window.back() / 1e3);
   }
+  state.counters["bare_ms"] = bench::fastest(bare);
+  state.counters["window_ms"] = bench::fastest(window);
+  state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);
 }
-BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   pellacor::registerAppScheme();
   qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QTemporaryDir home;
+  for (const char* var : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) qputenv(var, home.path().toUtf8());
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -285,7 +285,6 @@ void ChoiceQtForm::resizeEvent(QResizeEvent* e) {
 
 int ChoiceQtForm::LoadQuizHtml() {
   pageReady_ = false;
-  webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
   page_->load(windowTitle(), zoomPercent(zoomScale_), this, [this] {
     pageReady_ = true;
     emit pageShown();

@@ -5,19 +5,39 @@
   if (window.practice) return;
   var hooked = ["Degree", "Digest", "GrmLnk", "Delete", "Modify", "ToSenthra", "ShowAnswer", "CmtEdit"];
   function byId(id) { return document.getElementById(id); }
+  function armed(e) {
+    if (e.type === "radio" && e.tagName === "INPUT") return !!e.id;
+    for (var i = 0; i < hooked.length; i++)
+      if (e.id.indexOf(hooked[i]) === 0) return true;
+    return false;
+  }
   window.practice = {
-    // Gives every hooked element and every radio button the mouse-down forwarder.
+    // Radio buttons get their ids and names at once; the hooked elements and the radio buttons
+    // get the mouse-down forwarder on their first event, from one listener per event type on the
+    // document (a page of thousands of questions would otherwise spend its opening on handlers).
+    // The capture listener arms the element before the event reaches it, so the element's own
+    // handler still sees this first event.
     armPage: function () {
-      Array.prototype.forEach.call(document.querySelectorAll("[id]"), function (e) {
-        for (var i = 0; i < hooked.length; i++)
-          if (e.id.indexOf(hooked[i]) === 0) { pellacor.arm(e.id); break; }
-      });
-      Array.prototype.forEach.call(document.querySelectorAll("input[type=radio]"), function (e) {
-        if (!e.id) e.id = e.name + "-" + e.value;
-        e.setAttribute("aria-label", e.value);
-        pellacor.arm(e.id);
+      var radios = document.querySelectorAll("input[type=radio]");
+      for (var i = 0; i < radios.length; i++) {
+        var r = radios[i];
+        if (!r.id) r.id = r.name + "-" + r.value;
+        r.setAttribute("aria-label", r.value);
+      }
+      ["mousedown", "keydown", "change"].forEach(function (type) {
+        document.addEventListener(type, function (ev) {
+          for (var e = ev.target; e && e.nodeType === 1; e = e.parentElement)
+            if (armed(e)) pellacor.arm(e.id);
+        }, true);
       });
       pellacor.armDocument();
+    },
+    // Runs several of the calls below in one go: [[function name, [arguments]], ...].
+    batch: function (calls) {
+      for (var i = 0; i < calls.length; i++) {
+        var f = window.practice[calls[i][0]];
+        if (typeof f === "function") f.apply(null, calls[i][1]);
+      }
     },
     setAttr: function (id, attr, value) { var e = byId(id); if (e) e.setAttribute(attr, value); },
     setStyles: function (id, styles) {

@@ -63,7 +63,21 @@ QUrl PracticePage::blankPage(int productMode) {
 }
 
 void PracticePage::call(const QString& function, const QVariantList& args) {
+  if (inPass_) {
+    pass_.append(QVariant(QVariantList{function, args}));
+    return;
+  }
   view_->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json(args)));
+}
+
+PracticePage::OnePass::OnePass(PracticePage* page) : page_(page), outer_(!page->inPass_) { page_->inPass_ = true; }
+
+PracticePage::OnePass::~OnePass() {
+  if (!outer_) return;
+  page_->inPass_ = false;
+  QVariantList calls;
+  calls.swap(page_->pass_);
+  if (!calls.isEmpty()) page_->call(QStringLiteral("batch"), {QVariant(calls)});
 }
 
 void PracticePage::value(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
@@ -108,6 +122,7 @@ void PracticePage::zoom(int percent) { call(QStringLiteral("zoom"), {percent}); 
 // ---- Degrees
 
 void PracticePage::showDegrees(bool show) {
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const QString id = degreeId(k + 1);
@@ -122,6 +137,7 @@ void PracticePage::setDegree(int k, int n, int degree) {
 }
 
 void PracticePage::setDegreeOfShown(int degree) {
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     setAttr(degreeId(k + 1), QStringLiteral("name"), QStringLiteral("%1-%2").arg(session_.anPageQtNo[k]).arg(degree));
@@ -157,6 +173,7 @@ void PracticePage::drawMark(const PositionMark& m, bool showDegree) {
 }
 
 void PracticePage::drawPass(const PassResult& pass, bool showEarlierChoices, bool showDegree) {
+  OnePass onePass(this);
   for (const PositionMark& m : pass.marked) drawMark(m, showDegree);
   for (const PositionMark& m : pass.revealed) {
     if (showEarlierChoices) showEarlierChoice(m);
@@ -181,7 +198,6 @@ void PracticePage::showComment(int k) {
   if (!session_.showsLearnerNotes()) return;
   const QString editId = QStringLiteral("CmtEdit%1").arg(v.n);
   insertAfter(commentId, QStringLiteral("a"), editId, QStringLiteral("编辑用户注释"), linkStyle());
-  view_->armMouseDown(editId);
   const QString brId = QStringLiteral("CmtBr%1").arg(v.n);
   insertAfter(editId, QStringLiteral("br"), brId, QString(), QVariantMap{});
   insertAfter(brId, QStringLiteral("a"), QStringLiteral("UserComment%1").arg(v.n), v.note.value_or(QString()),
@@ -191,6 +207,7 @@ void PracticePage::showComment(int k) {
 }
 
 void PracticePage::showAllComments() {
+  OnePass pass(this);
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const int n = session_.anPageQtNo[k];
@@ -198,8 +215,7 @@ void PracticePage::showAllComments() {
     const QString editId = QStringLiteral("CmtEdit%1").arg(n);
     insertAfter(QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), editId,
                 comment.isEmpty() ? QStringLiteral("添加解析") : QStringLiteral("编辑解析"), linkStyle());
-    view_->armMouseDown(editId);
-    insertAfter(editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n), commentText(comment),
+      insertAfter(editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n), commentText(comment),
                 {{QStringLiteral("color"), QStringLiteral("#336699")},
                  {QStringLiteral("font-size"), QStringLiteral("12px")},
                  {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}});
@@ -209,6 +225,7 @@ void PracticePage::showAllComments() {
 // ---- Edits
 
 void PracticePage::removePositions(const std::vector<int>& positions) {
+  OnePass pass(this);
   for (int k : positions) {
     call(QStringLiteral("remove"), {QStringLiteral("Problem%1").arg(session_.anPageQtNo[k])});
     call(QStringLiteral("remove"), {QStringLiteral("table%1").arg(k + 1)});

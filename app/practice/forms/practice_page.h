@@ -66,6 +66,20 @@ class PracticePage {
   void copyForPrinting(HtmlView* sheet, std::function<void()> done);
 
  private:
+  // Edits made while one lives go to the page in one call when it ends: a mark per question on
+  // a page of thousands is one script, not thousands.
+  class OnePass {
+   public:
+    explicit OnePass(PracticePage* page);
+    ~OnePass();
+    OnePass(const OnePass&) = delete;
+    OnePass& operator=(const OnePass&) = delete;
+
+   private:
+    PracticePage* page_;
+    bool outer_;
+  };
+
   void call(const QString& function, const QVariantList& args);
   void value(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done);
   void setStyles(const QString& id, const QVariantMap& styles);
@@ -79,6 +93,8 @@ class PracticePage {
 
   HtmlView* view_;
   const practice::PracticeSession& session_;
+  QVariantList pass_;  // edits held by the outermost OnePass
+  bool inPass_ = false;
 };
 
 }  // namespace pellacor
