@@ -215,7 +215,7 @@ void PracticePage::showAllComments() {
     const QString editId = QStringLiteral("CmtEdit%1").arg(n);
     insertAfter(QStringLiteral("answ%1").arg(k + 1), QStringLiteral("a"), editId,
                 comment.isEmpty() ? QStringLiteral("添加解析") : QStringLiteral("编辑解析"), linkStyle());
-      insertAfter(editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n), commentText(comment),
+    insertAfter(editId, QStringLiteral("a"), QStringLiteral("Comment%1").arg(n), commentText(comment),
                 {{QStringLiteral("color"), QStringLiteral("#336699")},
                  {QStringLiteral("font-size"), QStringLiteral("12px")},
                  {QStringLiteral("white-space"), QStringLiteral("pre-wrap")}});
