@@ -4,9 +4,9 @@
 #include "documents.h"
 #include "gbk.h"
 #include "qtlib/record.h"
+#include "qtlib/text_validation.h"
 #include "source_text.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <regex>
@@ -38,18 +38,10 @@ class ScratchDir {
 // real one; it is removed from the records again.
 constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\n#A\r\n";
 
-// "在第%d行附近:\r\n" + message + the question's first line, from the validator.
-[[noreturn]] void reportInvalid(const std::string& source, const std::string& gbkMessage, int sourceLines) {
-  std::string message = gbkToUtf8(gbkMessage).value_or("the import refuses this file");
-  int line = 0;
-  std::smatch m;
-  static const std::regex kLine("^在第(\\d+)行附近:\\s*");
-  if (std::regex_search(message, m, kLine)) {
-    line = std::min(std::atoi(m[1].str().c_str()), sourceLines);
-    message = m.suffix();
-  }
-  message = std::regex_replace(message, std::regex("[\r\n]+"), " ");
-  throw SourceError(source, line, message);
+// The validator's fault at its line, its message and question on one line of text.
+[[noreturn]] void reportInvalid(const std::string& source, const corvalis::TextValidation& fault, int sourceLines) {
+  const std::string message = gbkToUtf8(fault.message + fault.question).value_or("the import refuses this file");
+  throw SourceError(source, std::min(fault.line, sourceLines), std::regex_replace(message, std::regex("[\r\n]+"), " "));
 }
 
 }  // namespace
@@ -61,11 +53,12 @@ int buildLibrary(const std::string& sourcePath, const std::string& datPath, cons
   ScratchDir scratch;
   const std::string text = scratch.file("questions.txt");
   const std::string book = scratch.file("questions.imp");
-  writeFile(text, gbkOfFile(utf8, sourcePath) + kSentinel);
+  const std::string gbkText = gbkOfFile(utf8, sourcePath) + kSentinel;
+  writeFile(text, gbkText);
 
-  char message[32768] = "";
-  int answers = vcChoiceQtFile_IsValidQtTxtFile(text.c_str(), message, sizeof message, 0);
-  if (answers < 0) reportInvalid(sourcePath, message, sourceLines);
+  const corvalis::TextValidation checked = corvalis::validateQuestionText(gbkText, false);
+  if (checked.fault != corvalis::TextFault::None) reportInvalid(sourcePath, checked, sourceLines);
+  const int answers = checked.answers;
   int stored = vcChoiceQtFile_AddQtTextFile(book.c_str(), text.c_str(), 1, "", nullptr);
   if (stored < 0) throw SourceError(sourcePath, 0, "the import could not read it");
 

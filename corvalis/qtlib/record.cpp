@@ -47,8 +47,6 @@ void scrambleAt(void* bytes, size_t length, uint64_t offset) {
   }
 }
 
-int usedChoices(const ChoiceQtRecord& r) { return std::clamp(r.choiceCount, 0, kMaxChoices); }
-
 std::string fieldText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 std::string choiceText(const ChoiceQtRecord& r, int k) { return fieldText(r.choices[k], kChoiceSlot - 1); }
@@ -75,20 +73,27 @@ bool readRecord(int h, int n, ChoiceQtRecord* out) {
   return true;
 }
 
-std::vector<ChoiceQtRecord> readAllRecords(int h) {
-  std::vector<ChoiceQtRecord> all(static_cast<size_t>(recordCount(h)));
+AllRecords readAllStored(int h) {
+  AllRecords all;
   ChoiceQtFile* lib = library(h);
-  if (lib == nullptr || all.empty()) return all;
-  const size_t bytes = all.size() * kRecordSize;
-  auto* p = reinterpret_cast<char*>(all.data());
+  const size_t count = static_cast<size_t>(recordCount(h));
+  if (lib == nullptr || count == 0) return all;
+  all.records = std::make_unique_for_overwrite<ChoiceQtRecord[]>(count);
+  const size_t bytes = count * kRecordSize;
+  auto* p = reinterpret_cast<char*>(all.records.get());
   size_t got = 0;
   while (got < bytes) {
     ssize_t r = pread(fileno(lib->stream), p + got, bytes - got, static_cast<off_t>(got));
     if (r <= 0) break;
     got += static_cast<size_t>(r);
   }
-  all.resize(got / kRecordSize);
-  if (lib->scrambled) scrambleAt(all.data(), all.size() * kRecordSize, 0);
+  all.count = got / kRecordSize;
+  return all;
+}
+
+AllRecords readAllRecords(int h) {
+  AllRecords all = readAllStored(h);
+  if (all.count > 0 && library(h)->scrambled) scrambleAt(all.records.get(), all.count * kRecordSize, 0);
   return all;
 }
 

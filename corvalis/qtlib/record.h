@@ -1,9 +1,11 @@
 // The question record and the open-library slot table that every question operation shares.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,8 @@ constexpr size_t kRecordTableSize = 52;  // length of the record scramble table
 void scrambleAt(void* bytes, size_t length, uint64_t offset);
 
 // Number of choices a record really uses: its choiceCount kept within 0..5.
-int usedChoices(const ChoiceQtRecord& r);
+inline int usedChoices(int32_t choiceCount) { return std::clamp(choiceCount, 0, kMaxChoices); }
+inline int usedChoices(const ChoiceQtRecord& r) { return usedChoices(r.choiceCount); }
 
 // Bounded copies out of fixed fields: never read past the field, even without a terminator.
 std::string fieldText(const char* field, size_t size);
@@ -71,8 +74,18 @@ ChoiceQtFile* library(int h);
 int recordCount(int h);
 // Reads question n (whole records only) and unscrambles it. False when it does not exist.
 bool readRecord(int h, int n, ChoiceQtRecord* out);
-// Every whole record of the library, read in one go and unscrambled.
-std::vector<ChoiceQtRecord> readAllRecords(int h);
+// Every whole record of a library, read in one go. The memory is not zero-filled first: a large
+// library is 15 MB and more, and every byte of it is read over.
+struct AllRecords {
+  std::unique_ptr<ChoiceQtRecord[]> records;
+  size_t count = 0;
+  const ChoiceQtRecord& operator[](size_t n) const { return records[n]; }
+  size_t size() const { return count; }
+};
+// As stored: still scrambled in a scrambled library.
+AllRecords readAllStored(int h);
+// Unscrambled.
+AllRecords readAllRecords(int h);
 // Scrambles a copy for position n and writes it. False when the write fails.
 bool writeRecord(int h, int n, const ChoiceQtRecord& r);
 

@@ -2,6 +2,7 @@
 // The ids and names of the page are parsed back by the practice window: keep them exact.
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,47 +12,37 @@
 #include "corvalis2013.h"
 #include "qtlib/record.h"
 #include "qtlib/text_util.h"
+#include "words/keystream.h"
 
 namespace corvalis {
 namespace {
 
-// Appends straight into the caller's page buffer and never past its capacity.
+// Appends straight into the caller's page buffer, one byte always staying free for the terminator.
+// A checked writer refuses what would not fit, and everything after it; an unchecked one is handed
+// a block already known to fit, and spends nothing on checks.
+template <bool kChecked>
 class PageOut {
  public:
-  PageOut(char* out, int capacity)
-      : out_(out), capacity_(out != nullptr && capacity > 0 ? static_cast<size_t>(capacity) : 0) {}
+  PageOut(char* pos, char* end) : pos_(pos), end_(end) {}
 
   PageOut& operator<<(std::string_view s) {
-    // One byte always stays free for the terminator.
-    if (overflow_ || s.size() >= capacity_ - length_) {
-      overflow_ = true;
-      return *this;
+    if constexpr (kChecked) {
+      if (s.size() >= static_cast<size_t>(end_ - pos_)) {
+        end_ = pos_;  // so everything after is refused too
+        overflow_ = true;
+        return *this;
+      }
     }
-    std::memcpy(out_ + length_, s.data(), s.size());
-    length_ += s.size();
+    std::memcpy(pos_, s.data(), s.size());
+    pos_ += s.size();
     return *this;
   }
-  PageOut& operator<<(int v) {
-    // Most numbers on a page are short question numbers: written digit by digit, no call.
-    if (v >= 0 && v < 100000 && !overflow_ && capacity_ - length_ > 5) {
-      const size_t n = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : 5;
-      for (size_t i = n; i-- > 0; v /= 10) out_[length_ + i] = static_cast<char>('0' + v % 10);
-      length_ += n;
-      return *this;
-    }
-    return *this << static_cast<long long>(v);
-  }
+  PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
   PageOut& operator<<(long long v) {
-    // Straight into the page while there is room for any number and the terminator.
-    constexpr size_t kLongest = 21;
-    if (!overflow_ && capacity_ - length_ > kLongest) {
-      length_ = static_cast<size_t>(std::to_chars(out_ + length_, out_ + length_ + kLongest, v).ptr - out_);
-      return *this;
-    }
-    char digits[kLongest];
-    auto res = std::to_chars(digits, digits + sizeof digits, v);
-    return *this << std::string_view(digits, static_cast<size_t>(res.ptr - digits));
+    char digits[24];
+    return *this << std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
   }
+  PageOut& operator<<(int v) { return *this << static_cast<long long>(v); }
   // A number of at least `width` digits, zero-padded on the left, as printf's "%0*d" writes it.
   void zeroPadded(int v, int width) {
     char digits[16];
@@ -64,23 +55,17 @@ class PageOut {
     for (size_t pad = n; pad < static_cast<size_t>(width); ++pad) *this << '0';
     *this << std::string_view(digits, n);
   }
-  PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
 
-  // Terminates the page; false (and an empty string) when it did not fit.
-  bool finish() {
-    if (capacity_ == 0) return false;
-    if (overflow_) {
-      out_[0] = '\0';
-      return false;
-    }
-    out_[length_] = '\0';
-    return true;
-  }
+  char* pos() const { return pos_; }
+  char* end() const { return end_; }
+  size_t room() const { return static_cast<size_t>(end_ - pos_); }
+  bool overflowed() const { return overflow_; }
+  // Takes over where an unchecked writer on the same buffer stopped.
+  void moveTo(char* pos) { pos_ = pos; }
 
  private:
-  char* out_;
-  size_t capacity_;
-  size_t length_ = 0;
+  char* pos_;
+  char* end_;
   bool overflow_ = false;
 };
 
@@ -110,9 +95,68 @@ const Texts& texts() {
 
 constexpr std::string_view kIconStyle = "\" style= \"cursor:hand\" border=\"0\" src=\"";
 
-void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const PageOptions& o) {
+// What a block shows of a question.
+struct PageQuestion {
+  std::string_view stem;
+  std::string_view choices[kMaxChoices];
+  int rows;  // choices used
+  int32_t answer;
+  int32_t grammarCode;
+};
+
+PageQuestion pageQuestion(const ChoiceQtRecord& r) {
+  PageQuestion q{std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)), {}, usedChoices(r), r.answer, r.grammarCode};
+  for (int k = 0; k < q.rows; ++k) q.choices[k] = std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1));
+  return q;
+}
+
+// Room for the texts a page shows of a stored record: the stem with its end byte, the choices.
+struct PageText {
+  char stem[kStemSize + 1];
+  char choices[kMaxChoices][kChoiceSlot];
+};
+
+// The same out of a stored record at file offset `offset`: only what a page shows is unscrambled,
+// each text as far as its terminator, into `text`.
+PageQuestion pageQuestion(const ChoiceQtRecord& stored, uint64_t offset, const Keystream& key, PageText* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&stored);
+  auto number = [&](size_t at) { return key.number(bytes + at, offset + at); };
+  PageQuestion q{{}, {}, usedChoices(number(offsetof(ChoiceQtRecord, choiceCount))),
+                 number(offsetof(ChoiceQtRecord, answer)), number(offsetof(ChoiceQtRecord, grammarCode))};
+  q.stem = std::string_view(text->stem, key.text(bytes, sizeof text->stem, kStemSize - 1, offset, text->stem));
+  for (int k = 0; k < q.rows; ++k) {
+    const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
+    q.choices[k] =
+        std::string_view(text->choices[k], key.text(bytes + at, kChoiceSlot, kChoiceSlot - 1, offset + at, text->choices[k]));
+  }
+  return q;
+}
+
+// A number's decimal digits, worked out once for the many places a block shows it.
+class Decimal {
+ public:
+  explicit Decimal(long long v) : length_(static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, v).ptr - digits_)) {}
+  operator std::string_view() const { return std::string_view(digits_, length_); }
+
+ private:
+  char digits_[24];
+  size_t length_;
+};
+
+// A block's markup around the question's texts is under 4 KB (a test holds it); a block is written
+// unchecked when this much more than its texts still fits.
+constexpr size_t kBlockMarkup = 8192;
+
+size_t blockBound(const PageQuestion& q) {
+  size_t texts = q.stem.size();
+  for (int k = 0; k < q.rows; ++k) texts += q.choices[k].size();
+  return kBlockMarkup + texts;
+}
+
+template <class Out>
+void renderBlock(Out& out, const PageQuestion& r, int d, int f, const PageOptions& o) {
   const Texts& t = texts();
-  const int rows = usedChoices(r);
+  const int rows = r.rows;
   int32_t perm[kMaxChoices];
   for (int k = 0; k < rows; ++k) perm[k] = k;
   if (o.shuffleChoices) vcRandomIntArray(perm, rows);
@@ -122,25 +166,26 @@ void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const Page
   const char al = static_cast<char>('A' + ap);
   const bool answered = o.recorded != nullptr && o.recorded[f] > 0;
   const int32_t chosen = answered ? o.recorded[f] : 0;
+  const Decimal ds(d), fs(f);
 
-  out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << d << "' name='" << f
+  out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << ds << "' name='" << fs
       << "-1000' style='cursor:hand'>\r\n";
-  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << f << "\">" << d << ". "
-      << std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)) << "</a><br>\r\n";
-  out << "<table border='0'  id=\"table" << d << "\">\r\n";
+  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << fs << "\">" << ds << ". "
+      << r.stem << "</a><br>\r\n";
+  out << "<table border='0'  id=\"table" << ds << "\">\r\n";
   for (int p = 0; p < rows; ++p) {
     const char letter = static_cast<char>('A' + p);
     out << "<tr>\r\n";
     if (p > 0) {
       out << "<td width=16> </td>\r\n";
     } else if (!answered) {
-      out << "<td width=16><img border='0' width='15' height='15'  src= '' id='RW" << f
+      out << "<td width=16><img border='0' width='15' height='15'  src= '' id='RW" << fs
           << "' style='visibility:hidden'> </td>\r\n";
     } else {
       out << "<td width=16><img border='0' width='15' height='15'  src= '"
-          << (chosen == r.answer + 1 ? "blackright.bmp" : "blackwrong.bmp") << "' id='RW" << f << "' > </td>\r\n";
+          << (chosen == r.answer + 1 ? "blackright.bmp" : "blackwrong.bmp") << "' id='RW" << fs << "' > </td>\r\n";
     }
-    out << "<td width=30 align=center style=\"color: #000; margin: 0\"><input type=radio name=radio" << d
+    out << "<td width=30 align=center style=\"color: #000; margin: 0\"><input type=radio name=radio" << ds
         << " value=" << letter << "></td>\r\n";
     if (!answered) {
       out << "<td id=\"Choice";
@@ -151,35 +196,42 @@ void renderBlock(PageOut& out, const ChoiceQtRecord& r, int d, int f, const Page
     } else {
       out << "<td class ='gray' id=\"Choice";
     }
-    out << d << "-" << p << "\">" << letter << ") " << std::string_view(r.choices[perm[p]], strnlen(r.choices[perm[p]], kChoiceSlot - 1))
+    out << ds << "-" << p << "\">" << letter << ") " << r.choices[perm[p]]
         << "</td>\r\n";
     out << "</tr>\r\n";
   }
   out << "<tr>\r\n<td width=10> </td>\r\n<td width=30></td>\r\n<td>";
-  out << t.showAnswer << f << "-" << d << kIconStyle << "showanswer.gif\" width=\"16\" height=\"16\">&nbsp;";
+  out << t.showAnswer << fs << "-" << ds << kIconStyle << "showanswer.gif\" width=\"16\" height=\"16\">&nbsp;";
   const int grammar = static_cast<int>(static_cast<uint32_t>(r.grammarCode) & ~kTypicalBit);
   if (o.grammarIcon && grammar != 0) {
-    out << t.grammarLink << f << "_";
+    out << t.grammarLink << fs << "_";
     out.zeroPadded(grammar / 1000, 2);
     out << "-";
     out.zeroPadded(grammar % 1000, 3);
     out << kIconStyle << "grammarpoint.gif\" width=\"14\" height=\"15\">&nbsp;\r\n";
   }
   if (o.digestIcon)
-    out << t.digest << f << "-" << d << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
-  if (o.deleteIcon) out << t.remove << f << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
-  if (o.modifyIcon) out << t.modify << f << "-" << d << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
-  out << t.sentence << f << "-" << d << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
+    out << t.digest << fs << "-" << ds << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
+  if (o.deleteIcon) out << t.remove << fs << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
+  if (o.modifyIcon) out << t.modify << fs << "-" << ds << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
+  out << t.sentence << fs << "-" << ds << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
   out << "</td>\r\n<tr>\r\n<td width=10> </td>\r\n<td width=30> </td>\r\n<td>";
-  out << "<a id = \"answ" << d << "\" name = \"" << al << "-" << f << "\" style=\"color:#ff0000\"></a>";
+  out << "<a id = \"answ" << ds << "\" name = \"" << al << "-" << fs << "\" style=\"color:#ff0000\"></a>";
   out << "</td>\r\n</tr>\r\n</table>\r\n";
 }
 
 int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bodyFlag, const int32_t* list,
              bool shuffleQts, const PageOptions& o) {
-  PageOut page(out, capacity);
+  char* const end = out != nullptr && capacity > 0 ? out + capacity : out;
+  PageOut<true> page(out, end);
+  // Terminates the page; false (and an empty string) when it did not fit.
+  auto finish = [&] {
+    if (end == out) return false;
+    *(page.overflowed() ? out : page.pos()) = '\0';
+    return !page.overflowed();
+  };
   if (library(h) == nullptr) {
-    page.finish();
+    finish();
     return -1;
   }
   std::vector<int32_t> order;
@@ -199,46 +251,43 @@ int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bo
   // A number outside the library gets no block at all (never the record read before it), so the
   // display numbers stay the positions of the blocks actually on the page.
   // A long page reads the library in one go; a short one reads just its questions.
+  // A long one is read as stored and each question unscrambled as far as the page shows it.
   const int count = recordCount(h);
-  std::vector<ChoiceQtRecord> all;
-  if (order.size() * 8 >= static_cast<size_t>(count)) all = readAllRecords(h);
+  AllRecords all;
+  if (order.size() * 8 >= static_cast<size_t>(count)) all = readAllStored(h);
+  const Keystream key(library(h)->scrambled);
+  PageText text;
   int blocks = 0;
   ChoiceQtRecord one;
   for (int32_t f : order) {
-    const ChoiceQtRecord* r = nullptr;
-    if (!all.empty()) {
-      if (f >= 0 && static_cast<size_t>(f) < all.size()) r = &all[static_cast<size_t>(f)];
+    PageQuestion q;
+    if (all.count > 0) {
+      if (f < 0 || static_cast<size_t>(f) >= all.count) continue;
+      q = pageQuestion(all[static_cast<size_t>(f)], static_cast<uint64_t>(f) * kRecordSize, key, &text);
     } else if (readRecord(h, f, &one)) {
-      r = &one;
+      q = pageQuestion(one);
+    } else {
+      continue;
     }
-    if (r == nullptr) continue;
-    renderBlock(page, *r, ++blocks, f, opts);
+    if (page.room() > blockBound(q)) {
+      PageOut<false> unchecked(page.pos(), page.end());
+      renderBlock(unchecked, q, ++blocks, f, opts);
+      page.moveTo(unchecked.pos());
+    } else {
+      renderBlock(page, q, ++blocks, f, opts);
+    }
   }
   page << "</body>\r\n</html>\r\n";
-  return page.finish() ? blocks : -1;
+  return finish() ? blocks : -1;
 }
 
 // Every run of two or more "_" becomes exactly seven, with a space on each side.
 std::string normaliseBlanks(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size();) {
-    if (isGbkLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
-      out.append(s.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    size_t run = 0;
-    while (i + run < s.size() && s[i + run] == '_') ++run;
-    if (run < 2) {
-      out += s[i++];
-      continue;
-    }
-    if (i > 0 && s[i - 1] != ' ') out += ' ';
+  return replaceBlankRuns(s, [s](std::string& out, size_t from, size_t to) {
+    if (from > 0 && s[from - 1] != ' ') out += ' ';
     out += "_______";
-    i += run;
-    if (i >= s.size() || s[i] != ' ') out += ' ';
-  }
-  return out;
+    if (to >= s.size() || s[to] != ' ') out += ' ';
+  });
 }
 
 std::string_view afterFirst(std::string_view s, char c) {

@@ -105,19 +105,10 @@ class PatternSet {
 
 bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
-// Lowercased copy of a field into buf (A-Z only; both bytes of a GBK character stay).
+// Lowercased copy of a field into buf.
 size_t lowerField(const char* field, size_t size, char* buf) {
-  size_t n = strnlen(field, size);
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char c = static_cast<unsigned char>(field[i]);
-    buf[i] = static_cast<char>(c);
-    if (isGbkLead(c) && i + 1 < n) {
-      buf[i + 1] = field[i + 1];
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      buf[i] = static_cast<char>(c + ('a' - 'A'));
-    }
-  }
+  const size_t n = strnlen(field, size);
+  asciiLower(field, n, buf);
   return n;
 }
 
@@ -139,7 +130,7 @@ Terms parseTerms(const char* list) {
       std::string alt(term.substr(start, bar - start));
       start = bar + 1;
       if (alt.empty()) continue;  // an empty alternative would match everything
-      asciiLowerInPlace(alt);
+      asciiLower(alt.data(), alt.size(), alt.data());
       size_t id = static_cast<size_t>(t.patterns.add(alt));
       if (t.termsOfPattern.size() <= id) t.termsOfPattern.resize(id + 1);
       auto& owners = t.termsOfPattern[id];
@@ -179,7 +170,7 @@ int vcChoiceQtFile_Search(int h, const char* terms, int32_t* results, int flags,
   if (library(h) == nullptr || results == nullptr) return -1;
   Progress bar(progress);
   Terms t = parseTerms(terms);
-  const std::vector<ChoiceQtRecord> records = readAllRecords(h);
+  const AllRecords records = readAllRecords(h);
 
   // Per pattern: the field in which it was last seen (only its first occurrence there counts)
   // and the record in which it last matched.

@@ -27,23 +27,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 // Every run of two or more "_" becomes the highlighted answer, then white-space runs one space.
 std::string sentenceOf(std::string_view stem, const std::string& answer) {
   const std::string fill = " <i><b><font color=\"#00a000\">" + answer + "</font></b></i> ";
-  std::string filled;
-  for (size_t i = 0; i < stem.size();) {
-    // The second byte of a GBK character may be "_": it never starts or joins a blank.
-    if (isGbkLead(static_cast<unsigned char>(stem[i])) && i + 1 < stem.size()) {
-      filled.append(stem.substr(i, 2));
-      i += 2;
-      continue;
-    }
-    size_t run = 0;
-    while (i + run < stem.size() && stem[i + run] == '_') ++run;
-    if (run >= 2) {
-      filled += fill;
-      i += run;
-    } else {
-      filled += stem[i++];
-    }
-  }
+  const std::string filled = replaceBlankRuns(stem, [&fill](std::string& out, size_t, size_t) { out += fill; });
   std::string out;
   for (size_t i = 0; i < filled.size();) {
     size_t run = 0;

@@ -1,5 +1,5 @@
-// Question text files: checking them, converting the answers-apart layout, and importing them
-// into a learner's book with an optional duplicate check.
+// Question text files: the validator's entry, converting the answers-apart layout, and importing
+// them into a learner's book with an optional duplicate check.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -19,40 +19,18 @@
 #include "qtlib/text_export.h"
 #include "qtlib/text_lines.h"
 #include "qtlib/text_util.h"
+#include "qtlib/text_validation.h"
 
 namespace corvalis {
 namespace {
 
-constexpr size_t kImportLine = 9979;
 constexpr size_t kConvertLine = 7989;
 constexpr size_t kStemLimit = kStemSize - 1;
 constexpr size_t kChoiceLimit = kChoiceSlot - 1;
 constexpr size_t kCommentLimit = kCommentSize;
 
+// The conversion's wording, GBK.
 struct Messages {
-  std::string where = gbk("在第%d行附近:\r\n");
-  std::string choiceCount = gbk(
-      "以下这个题目格式有问题，选项不够或者太多了，可能是某个选项格式不对导致的。\r\n"
-      "选项一定要以字母a-e或A-E开头，然后后面紧接着就是一个“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string missingAnswer = gbk(
-      "以下这个题目格式有问题，找不到题目的答案。\r\n"
-      "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有任何字符。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string secondAnswer =
-      gbk("以下这个题目有问题，答案出现了两次。有可能是它的下一题没有开头的数字或$标志而导致的。出错题目：\r\n");
-  std::string tooFewChoices = gbk(
-      "以下这个题目有问题，答案前面的选项还不够4个。可能是选项格式的问题导致的。\r\n"
-      "选项一定要以字母a-e或A-E开头，然后后面紧接着就是“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string badLetter = gbk(
-      "以下这个题目有问题，答案不是 A - E 之一。\r\n"
-      "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有字符。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string strayText =
-      gbk("以下这个题目有问题，在选项后面多了些没用的东西。有可能是它的下一题没有开头的数字而导致的。出错题目：\r\n");
-  std::string noAnswerSection =
-      gbk("没有找到答案部分。必须有一行单独的“@@@@”以标记题目部分结束，答案部分开始。\r\n");
   std::string answerNotFound1 = gbk("第");
   std::string answerNotFound2 = gbk(
       "题找不到答案。可能是因为答案的格式不符合要求。\r\n"
@@ -65,7 +43,6 @@ const Messages& messages() {
   return m;
 }
 
-bool isAnswerLetter(char c) { return (c >= 'A' && c <= 'E') || (c >= 'a' && c <= 'e'); }
 int answerIndex(char c) { return (c >= 'a' ? c - 'a' : c - 'A'); }
 
 void appendLimited(char* field, size_t limit, std::string_view text) {
@@ -74,82 +51,7 @@ void appendLimited(char* field, size_t limit, std::string_view text) {
   std::memcpy(field + used, text.data(), n);
 }
 
-// --- validation ---------------------------------------------------------------------------------
-
-int invalid(char* msg, int capacity, int line, const std::string& message, std::string_view question) {
-  std::string text;
-  if (line > 0) {
-    char where[64];
-    std::snprintf(where, sizeof where, messages().where.c_str(), line);
-    text = where + message + std::string(question);
-  } else {
-    text = message;
-  }
-  copyOut(text, msg, capacity);
-  return -1;
-}
-
-int validate(std::string_view data, char* msg, int capacity, bool apart) {
-  const Messages& m = messages();
-  RawLines lines(data, kImportLine);
-  std::string_view raw;
-  int number = 0;
-  bool inQuestion = false, answered = false, sawChoice = false, inBlock = false, answerSection = false;
-  int choices = 0, answers = 0;
-  std::string first;  // the first line of the current question, as written
-  while (lines.next(&raw)) {
-    ++number;
-    if (inBlock) {
-      inBlock = !endsCommentBlock(raw);
-      continue;
-    }
-    if (answerSection) continue;
-    std::string line = prepareLine(raw);
-    if (line.empty()) continue;
-    if (apart && line == "@@@@") {
-      answerSection = true;
-      continue;
-    }
-    LineKind kind = lineKind(line, !apart);
-    if (kind == LineKind::QuestionStart) {
-      if (inQuestion && (choices < 4 || choices > 5)) return invalid(msg, capacity, number, m.choiceCount, first);
-      if (inQuestion && !apart && !answered) return invalid(msg, capacity, number, m.missingAnswer, first);
-      inQuestion = true;
-      answered = sawChoice = false;
-      choices = 0;
-      first = std::string(trimBoth(raw));
-      continue;
-    }
-    if (kind == LineKind::Choice) {
-      if (inQuestion && !answered) choices += static_cast<int>(choicesOn(line).size());
-      sawChoice = sawChoice || inQuestion;
-      continue;
-    }
-    if (apart && sawChoice) return invalid(msg, capacity, number, m.strayText, first);
-    if (kind == LineKind::CommentBlock) {
-      inBlock = true;
-    } else if (kind == LineKind::Answer && inQuestion && !apart) {
-      if (answered) return invalid(msg, capacity, number, m.secondAnswer, first);
-      if (choices < 4) return invalid(msg, capacity, number, m.tooFewChoices, first);
-      if (!isAnswerLetter(answerLetter(line))) return invalid(msg, capacity, number, m.badLetter, first);
-      answered = true;
-      ++answers;
-    }
-  }
-  if (apart && !answerSection) return invalid(msg, capacity, 0, m.noAnswerSection, {});
-  return apart ? 0 : answers;
-}
-
 // --- conversion ---------------------------------------------------------------------------------
-
-// A decimal number at the start of a line; large numbers saturate instead of overflowing.
-unsigned long long leadingNumber(std::string_view s, size_t* end) {
-  unsigned long long v = 0;
-  size_t i = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + static_cast<unsigned>(s[i] - '0'), 1ULL << 60);
-  *end = i;
-  return v;
-}
 
 // Answer tokens "12.A", "12) b", "12. C": number, "." or ")", blanks, a letter, then a blank or the end.
 void collectAnswers(std::string_view line, std::vector<std::pair<unsigned long long, char>>* pairs) {
@@ -421,7 +323,10 @@ extern "C" {
 int vcChoiceQtFile_IsValidQtTxtFile(const char* path, char* msg, int msgCapacity, int answersApart) {
   std::string data;
   if (!pellacor::readWholeFile(path, &data, kMaxTextBytes)) return -1;
-  return validate(data, msg, msgCapacity, answersApart != 0);
+  const TextValidation result = validateQuestionText(data, answersApart != 0);
+  if (result.fault == TextFault::None) return result.answers;
+  copyOut(result.text(), msg, msgCapacity);
+  return -1;
 }
 
 int vcChoiceQtFile_ConvertQtAnswerFile(const char* src, const char* dst, char* msg, int msgCapacity) {

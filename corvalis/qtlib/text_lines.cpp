@@ -19,32 +19,6 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Full-width punctuation and its ASCII replacement, by second byte after the first.
-const char* fullWidth(unsigned char lead, unsigned char trail) {
-  if (lead == 0xA1) {
-    switch (trail) {
-      case 0xA3: return ".";
-      case 0xA1: return " ";
-      case 0xAF: return "'";
-    }
-  } else if (lead == 0xA3) {
-    switch (trail) {
-      case 0xAE: return ".";
-      case 0xA1: return "!";
-      case 0xA3: return "#";
-      case 0xA9: return ")";
-      case 0xAC: return ",";
-      case 0xBA: return ":";
-      case 0xBB: return ";";
-      case 0xBF: return "?";
-      case 0xDF: return "__";
-    }
-  } else if (lead == 0xAA && trail == 0xA4) {
-    return " ";
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool RawLines::next(std::string_view* line, bool* cut) {
@@ -59,23 +33,8 @@ bool RawLines::next(std::string_view* line, bool* cut) {
 }
 
 std::string prepareLine(std::string_view raw) {
-  std::string_view s = trimBoth(raw);
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (isGbkLead(c) && i + 1 < s.size()) {
-      const char* ascii = fullWidth(c, static_cast<unsigned char>(s[i + 1]));
-      if (ascii != nullptr) {
-        out += ascii;
-      } else {
-        out.append(s.substr(i, 2));
-      }
-      ++i;  // the second byte never starts another code
-    } else {
-      out += s[i];
-    }
-  }
+  std::string out(trimBoth(raw));
+  out.resize(replaceFullWidth(out.data(), out.size(), out.data()));
   return std::string(trimBoth(out));
 }
 

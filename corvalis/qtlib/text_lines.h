@@ -9,6 +9,9 @@
 
 namespace corvalis {
 
+// Longest line the validator and the importer read in one piece.
+constexpr size_t kImportLine = 9979;
+
 // Splits text into lines the way a fixed-size line buffer reads them: a line ends after its LF,
 // and a longer line is cut after maxLength bytes (the rest comes as the next line).
 class RawLines {

@@ -20,8 +20,47 @@ std::string_view trimLeft(std::string_view s);
 std::string_view trimRight(std::string_view s);
 inline std::string_view trimBoth(std::string_view s) { return trimRight(trimLeft(s)); }
 
-// Lowercases A-Z only; both bytes of a two-byte GBK character stay as they are.
-void asciiLowerInPlace(std::string& s);
+// Copies n bytes from `in` to `out` (which may be `in`) with A-Z lowercased; both bytes of a
+// two-byte GBK character stay as they are.
+void asciiLower(const char* in, size_t n, char* out);
+
+// The ASCII that a full-width punctuation character (lead, trail) of the question files stands
+// for, or null when it is no such character.
+const char* fullWidthAscii(unsigned char lead, unsigned char trail);
+
+// Copies n bytes from `in` to `out` (which may be `in`) with the full-width punctuation turned into
+// its ASCII, and returns the new length, never more than n. Every other two-byte character is
+// copied whole; a lone lead byte at the end stays.
+size_t replaceFullWidth(const char* in, size_t n, char* out);
+
+// A copy of s in which every run of two or more "_" is replaced by what fill(out, from, to)
+// appends for the run s[from, to). The second byte of a GBK character may be "_": it never starts
+// or joins a run.
+template <typename Fill>
+std::string replaceBlankRuns(std::string_view s, Fill&& fill) {
+  std::string out;
+  out.reserve(s.size() + 16);
+  for (size_t i = 0; i < s.size();) {
+    if (isGbkLead(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) {
+      out.append(s.substr(i, 2));
+      i += 2;
+      continue;
+    }
+    size_t run = 0;
+    while (i + run < s.size() && s[i + run] == '_') ++run;
+    if (run < 2) {
+      out += s[i++];
+      continue;
+    }
+    fill(out, i, i + run);
+    i += run;
+  }
+  return out;
+}
+
+// The decimal number that s starts with (no sign, no blanks), and in *end the number of its
+// digits. A number too large saturates at 2^60 instead of overflowing.
+unsigned long long leadingNumber(std::string_view s, size_t* end = nullptr);
 
 // LF and CR LF line ends both become CR LF.
 std::string withCrLf(std::string_view s);

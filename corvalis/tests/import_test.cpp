@@ -4,6 +4,7 @@
 #include "corvalis2013.h"
 #include "fixtures.h"
 #include "gbk.h"
+#include "qtlib/text_validation.h"
 
 using namespace corvalis;
 using namespace corvalis::testing;
@@ -130,26 +131,43 @@ TEST_F(ImportTest, ValidatorFindsTheFirstProblem) {
     std::string text;
     int apart;
     int result;
+    TextFault fault;
+    int line;
     std::string message;  // expected start of the message
   } cases[] = {
-      {kGood, 0, 2, "untouched"},
-      {kGood + "3. last\nA.a\n", 0, 2, "untouched"},  // the last question is not checked
-      {"1. q\nA.a B.b C.c D.d\n2. q2\n", 0, -1,
+      {kGood, 0, 2, TextFault::None, 0, "untouched"},
+      {kGood + "3. last\nA.a\n", 0, 2, TextFault::None, 0, "untouched"},  // the last question is not checked
+      {"1. q\nA.a B.b C.c D.d\n2. q2\n", 0, -1, TextFault::MissingAnswer, 3,
        g("在第3行附近:\r\n以下这个题目格式有问题，找不到题目的答案。")},
-      {"\n1. q\nA.a B.b C.c\n#A\n", 0, -1, g("在第4行附近:\r\n以下这个题目有问题，答案前面的选项还不够4个。")},
-      {"1. q\nA.a B.b C.c D.d\n#A\n#B\n", 0, -1, g("在第4行附近:\r\n以下这个题目有问题，答案出现了两次。")},
-      {"1. q\nA.a B.b C.c D.d\n#F\n", 0, -1, g("在第3行附近:\r\n以下这个题目有问题，答案不是 A - E 之一。")},
-      {"1. q\nA.a B.bC.c D.d\n#A\n", 0, -1, g("在第3行附近:\r\n以下这个题目有问题，答案前面的选项还不够4个。")},
-      {"1. q\nA.a B.b C.c\nD.d E.e\nA.f\n#A\n2. r\n", 0, -1, g("在第6行附近:\r\n以下这个题目格式有问题，选项不够或者太多了")},
-      {"1. q\nA.a B.b C.c D.d\nKNO 01001\n2. r\nA.a B.b C.c D.d\n@@@@\n1.A 2.B\n", 1, -1,
+      {"\n1. q\nA.a B.b C.c\n#A\n", 0, -1, TextFault::TooFewChoices, 4,
+       g("在第4行附近:\r\n以下这个题目有问题，答案前面的选项还不够4个。")},
+      {"1. q\nA.a B.b C.c D.d\n#A\n#B\n", 0, -1, TextFault::SecondAnswer, 4,
+       g("在第4行附近:\r\n以下这个题目有问题，答案出现了两次。")},
+      {"1. q\nA.a B.b C.c D.d\n#F\n", 0, -1, TextFault::BadLetter, 3,
+       g("在第3行附近:\r\n以下这个题目有问题，答案不是 A - E 之一。")},
+      {"1. q\nA.a B.bC.c D.d\n#A\n", 0, -1, TextFault::TooFewChoices, 3,
+       g("在第3行附近:\r\n以下这个题目有问题，答案前面的选项还不够4个。")},
+      {"1. q\nA.a B.b C.c\nD.d E.e\nA.f\n#A\n2. r\n", 0, -1, TextFault::ChoiceCount, 6,
+       g("在第6行附近:\r\n以下这个题目格式有问题，选项不够或者太多了")},
+      {"1. q\nA.a B.b C.c D.d\nKNO 01001\n2. r\nA.a B.b C.c D.d\n@@@@\n1.A 2.B\n", 1, -1, TextFault::StrayText, 3,
        g("在第3行附近:\r\n以下这个题目有问题，在选项后面多了些没用的东西。")},
-      {"1. q\nA.a B.b C.c D.d\n", 1, -1, g("没有找到答案部分。必须有一行单独的“@@@@”以标记题目部分结束，答案部分开始。\r\n")},
-      {"1. q\nA.a B.b C.c D.d\n@@@@\nanything\n", 1, 0, "untouched"},
+      {"1. q\nA.a B.b C.c D.d\n", 1, -1, TextFault::NoAnswerSection, 0,
+       g("没有找到答案部分。必须有一行单独的“@@@@”以标记题目部分结束，答案部分开始。\r\n")},
+      {"1. q\nA.a B.b C.c D.d\n@@@@\nanything\n", 1, 0, TextFault::None, 0, "untouched"},
   };
   for (const Case& c : cases) {
     auto [r, msg] = validate(c.text, c.apart);
     EXPECT_EQ(r, c.result) << c.text;
     EXPECT_EQ(msg.substr(0, c.message.size()), c.message) << c.text;
+    // The exported message is the structured result's text, with its fault and line.
+    const TextValidation v = validateQuestionText(c.text, c.apart != 0);
+    EXPECT_EQ(v.fault, c.fault) << c.text;
+    EXPECT_EQ(v.line, c.line) << c.text;
+    if (c.fault == TextFault::None) {
+      EXPECT_EQ(v.answers, c.result) << c.text;
+    } else {
+      EXPECT_EQ(v.text(), msg) << c.text;
+    }
   }
   // The message ends with the question's first line as written.
   auto [r, msg] = validate(g("  1．  q one  \nA.a\n#A\n"));

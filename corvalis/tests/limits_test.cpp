@@ -119,8 +119,9 @@ TEST(DictionaryFuzzCases, KeptInputsAreReadSafely) {
     ASSERT_GT(h, 0);
     for (const char* word : {"a", "take", "the", "zzz"}) {
       char meaning[3] = "", phonetic[6000] = "";
-      if (vcEcDict_Search(h, word, 0, 0) == 1)
+      if (vcEcDict_Search(h, word, 0, 0) == 1) {
         EXPECT_GE(vcEcDict_GetMeanOrPron(h, meaning, sizeof meaning, phonetic, sizeof phonetic), -1);
+      }
       EXPECT_TRUE(meaning[sizeof meaning - 1] == '\0' || std::strlen(meaning) < sizeof meaning);
     }
     vcEcDict_Close(h);

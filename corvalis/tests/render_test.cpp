@@ -147,12 +147,13 @@ TEST_F(RenderTest, NumbersBeyondTheLibraryGetNoBlock) {
   EXPECT_EQ(html.find("Problem99"), std::string::npos);
 }
 
+// Long enough that its first blocks are written unchecked and its last ones piece by piece.
 TEST_F(RenderTest, PageThatDoesNotFitLeavesAnEmptyString) {
-  open(sampleQuestions(3));
+  open(sampleQuestions(40));
   std::string full = page(nullptr);
   std::string buf(full.size() + 10, 'x');
   const int fits = static_cast<int>(full.size()) + 1;
-  EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(h_, buf.data(), 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), 3);
+  EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(h_, buf.data(), 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), 40);
   EXPECT_EQ(std::string(buf.c_str()), full);
   buf.assign(full.size() + 10, 'x');
   EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(h_, buf.data(), 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits - 1), -1);
@@ -160,6 +161,27 @@ TEST_F(RenderTest, PageThatDoesNotFitLeavesAnEmptyString) {
   EXPECT_EQ(buf[fits - 1], 'x');  // nothing written at or past the capacity
   EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(7, buf.data(), 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), -1);
   EXPECT_EQ(vcChoiceQtFile_MakeHtmlInMemEx(h_, nullptr, 0, 0, "", nullptr, 0, 1, 1, 1, 1, nullptr, fits), -1);
+}
+
+// A block is written without checking each piece when 8 KB more than its question's texts still
+// fit: the markup around the texts of the largest block stays well under that.
+TEST_F(RenderTest, LargestBlockMarkupStaysUnderFourKilobytes) {
+  Question q{std::string(510, 's'), std::vector<std::string>(5, std::string(95, 'c')), 0, "", 1, 0x7fffffff, 1};
+  // The answer outside the rows is shown as stored: the longest number there is.
+  corvalis::ChoiceQtRecord r = makeRecord(q);
+  r.answer = -2147483647 - 1;
+  std::string bytes(reinterpret_cast<const char*>(&r), sizeof r);
+  corvalis::scrambleAt(bytes.data(), bytes.size(), 0);
+  writeBytes(dir_.file("lib.dat"), bytes);
+  h_ = vcChoiceQtFile_Open(dir_.file("lib.dat").c_str(), "rb", 1);
+  ASSERT_GT(h_, 0);
+  const int32_t recorded[] = {3};
+  int result = 0;
+  const std::string html = page(nullptr, recorded, &result);
+  ASSERT_EQ(result, 1);
+  const size_t around = kHead.size() + std::string("<title></title>\r\n</head>\r\n<body >\r\n</body>\r\n</html>\r\n").size();
+  EXPECT_LT(html.size() - around - 510 - 5 * 95, 4096u);
+  EXPECT_NE(html.find("-2147483648"), std::string::npos);
 }
 
 TEST_F(RenderTest, ShuffledChoicesKeepTheAnswerPosition) {

@@ -12,6 +12,7 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "word_count_result.h"
 #include "qtlib/text_util.h"
 #include "words/variant_table.h"
 
@@ -22,37 +23,22 @@ namespace {
 
 // ---- The oracle: the counting rules written the slow, obvious way. ----
 
-size_t oracleNormalise(char* text, size_t length) {
-  size_t out = 0;
-  for (size_t i = 0; i < length; ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (!isGbkLead(c) || i + 1 == length) {
-      text[out++] = text[i];
+// The full-width punctuation the counting turns into ASCII, by its two GBK bytes.
+const std::map<std::string, std::string> kFullWidth = {
+    {"\xa1\xa1", " "}, {"\xaa\xa4", " "}, {"\xa1\xa3", "."}, {"\xa3\xae", "."}, {"\xa1\xaf", "'"},
+    {"\xa3\xa1", "!"}, {"\xa3\xa3", "#"}, {"\xa3\xa9", ")"}, {"\xa3\xac", ","}, {"\xa3\xba", ":"},
+    {"\xa3\xbb", ";"}, {"\xa3\xbf", "?"}, {"\xa3\xdf", "__"}};
+
+std::string oracleNormalise(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!isGbkLead(static_cast<unsigned char>(text[i])) || i + 1 == text.size()) {
+      out += text[i];
       continue;
     }
-    unsigned code = (c << 8) | static_cast<unsigned char>(text[i + 1]);
-    const char* ascii = nullptr;
-    switch (code) {
-      case 0xa1a1: case 0xaaa4: ascii = " "; break;
-      case 0xa1a3: case 0xa3ae: ascii = "."; break;
-      case 0xa1af: ascii = "'"; break;
-      case 0xa3a1: ascii = "!"; break;
-      case 0xa3a3: ascii = "#"; break;
-      case 0xa3a9: ascii = ")"; break;
-      case 0xa3ac: ascii = ","; break;
-      case 0xa3ba: ascii = ":"; break;
-      case 0xa3bb: ascii = ";"; break;
-      case 0xa3bf: ascii = "?"; break;
-      case 0xa3df: ascii = "__"; break;
-      default: break;
-    }
-    if (ascii != nullptr) {
-      for (const char* a = ascii; *a; ++a) text[out++] = *a;
-    } else {
-      text[out++] = text[i];
-      text[out++] = text[i + 1];
-    }
-    ++i;
+    const std::string pair(text.substr(i++, 2));
+    const auto ascii = kFullWidth.find(pair);
+    out += ascii != kFullWidth.end() ? ascii->second : pair;
   }
   return out;
 }
@@ -101,12 +87,6 @@ std::map<std::string, std::string> oracleVariants(const std::string& path) {
   return table;
 }
 
-struct Counted {
-  std::string word;
-  std::vector<int32_t> questions;
-  bool operator==(const Counted&) const = default;
-};
-
 struct Orders {
   std::vector<Counted> byWord, byCount;
 };
@@ -121,8 +101,7 @@ Orders oracleCount(const std::string& libPath, bool scrambled, const char* varia
     std::memcpy(&r, bytes.data() + q * kRecordSize, kRecordSize);
     if (scrambled) scrambleAt(&r, kRecordSize, q * kRecordSize);
     for (int k = 0; k < std::clamp(r.choiceCount, 0, kMaxChoices); ++k) {
-      std::string choice(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1));
-      choice.resize(oracleNormalise(choice.data(), choice.size()));
+      const std::string choice = oracleNormalise(std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1)));
       for (const std::string& token : oracleTokens(choice)) {
         std::string word = token;
         auto v = variants.find(token);
@@ -138,21 +117,6 @@ Orders oracleCount(const std::string& libPath, bool scrambled, const char* varia
   std::stable_sort(o.byCount.begin(), o.byCount.end(),
                    [](const Counted& a, const Counted& b) { return a.questions.size() > b.questions.size(); });
   return o;
-}
-
-// ---- The engine's result, read back as the word window reads it. ----
-
-std::vector<Counted> readAll(int order) {
-  vcChoiceQtFile_CountWordFreq(-1, 0, nullptr, nullptr);
-  std::vector<Counted> all;
-  char word[600];
-  int n;
-  while ((n = vcGetWordRefQtNum(word, order)) > 0) {
-    std::vector<int32_t> qs(n);
-    vcGetWordRefQts(qs.data(), order);
-    all.push_back({word, qs});
-  }
-  return all;
 }
 
 void expectSameAsOracle(const std::string& libPath, bool scrambled, const char* variantPath) {

@@ -5,6 +5,8 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
+#include "qtlib/text_util.h"
+#include "word_count_result.h"
 #include "words/word_count.h"
 #include "words/word_files_writer.h"
 
@@ -13,30 +15,8 @@ using namespace corvalis::testing;
 
 namespace {
 
-struct Counted {
-  std::string word;
-  std::vector<int32_t> questions;
-  bool operator==(const Counted&) const = default;
-};
-
-// Rewinds and reads the whole result in one order, as the word window does.
-std::vector<Counted> readAll(int order) {
-  vcChoiceQtFile_CountWordFreq(-1, 0, nullptr, nullptr);
-  std::vector<Counted> all;
-  char word[600];
-  int n;
-  while ((n = vcGetWordRefQtNum(word, order)) > 0) {
-    std::vector<int32_t> qs(n + 10, -7);
-    EXPECT_EQ(vcGetWordRefQts(qs.data(), order), n);
-    EXPECT_EQ(qs[n], -7) << "wrote past the list of " << word;
-    qs.resize(n);
-    all.push_back({word, qs});
-  }
-  return all;
-}
-
 std::vector<std::string> wordsOf(std::string choice, const VariantTable& variants = {}) {
-  choice.resize(normaliseChoice(choice.data(), choice.size()));
+  choice.resize(replaceFullWidth(choice.data(), choice.size(), choice.data()));
   std::vector<std::string_view> tokens;
   countableTokens(choice, &tokens);
   std::vector<std::string> words;

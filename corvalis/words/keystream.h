@@ -1,5 +1,6 @@
-// Unscrambling a text field of a record-scrambled file only as far as its terminator: counting
-// needs short texts out of long fixed slots, and XOR-ing whole files would cost more than the count.
+// Unscrambling a text field of a record-scrambled file only as far as its terminator: counting and
+// pages need short texts out of long fixed slots, and XOR-ing whole files would cost more than the
+// work itself.
 #pragma once
 
 #include <bit>
@@ -13,7 +14,7 @@ namespace corvalis {
 
 class Keystream {
  public:
-  static constexpr size_t kLongestField = kChoiceSlot;
+  static constexpr size_t kLongestField = kStemSize + 1;  // the stem with its end byte
 
   // All zero for a plain file.
   explicit Keystream(bool scrambled) {
@@ -22,6 +23,16 @@ class Keystream {
 
   // The mask for `length` bytes (at most kLongestField) stored at file offset `offset`.
   const unsigned char* at(uint64_t offset) const { return bytes_ + offset % kRecordTableSize; }
+
+  // The 32-bit number stored at file offset `offset`.
+  int32_t number(const unsigned char* stored, uint64_t offset) const {
+    const unsigned char* mask = at(offset);
+    unsigned char plain[sizeof(int32_t)];
+    for (size_t i = 0; i < sizeof plain; ++i) plain[i] = stored[i] ^ mask[i];
+    int32_t v;
+    std::memcpy(&v, plain, sizeof v);
+    return v;
+  }
 
   // Unscrambles a field of `size` bytes (a multiple of eight, at most kLongestField) stored at
   // `offset` into out, eight bytes at a time, and returns the length of its text: up to the

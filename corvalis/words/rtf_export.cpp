@@ -1,6 +1,6 @@
 // The word-frequency list as a rich-text document: one word a line, tab-aligned columns, the
 // phonetic in IPA characters and the meaning in a Chinese font.
-#include <charconv>
+#include <climits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +10,7 @@
 #include "gbk.h"
 #include "phonetic_code.h"
 #include "qtlib/record.h"
+#include "qtlib/text_util.h"
 
 namespace corvalis {
 namespace {
@@ -126,12 +127,10 @@ void appendRow(std::string* out, std::string_view wordLine, std::string_view cou
   *out += "\r\n";
 }
 
-int leadingNumber(std::string_view line) {
-  size_t i = line.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return 0;
-  int n = 0;
-  std::from_chars(line.data() + i, line.data() + line.size(), n);
-  return n;
+// The number of word groups on the first line: after blanks, none when it does not fit an int.
+int groupCount(std::string_view line) {
+  const unsigned long long n = leadingNumber(trimLeft(line));
+  return n <= INT_MAX ? static_cast<int>(n) : 0;
 }
 
 }  // namespace
@@ -150,7 +149,7 @@ int vcExportWordFreqRtf(const char* src, const char* dst, int meaning, int phone
 
   LineReader lines(source);
   std::string_view line;
-  const int groups = lines.next(&line) ? leadingNumber(line) : 0;
+  const int groups = lines.next(&line) ? groupCount(line) : 0;
   std::string out(kHeader);
   int written = 0;
   std::string_view group[4];

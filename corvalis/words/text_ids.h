@@ -1,8 +1,11 @@
 // Dense ids for distinct texts: an open-addressing hash table whose texts lie back to back in one
-// buffer. Counting a library asks it a hundred thousand times, so a slot holds a text's first eight
-// bytes: a probe touches one slot, and only texts longer than eight bytes also a run of the buffer.
+// buffer. Counting a library asks it a hundred thousand times, so a slot holds a text's first
+// sixteen bytes and a mark for the caller: a probe touches one slot, and only texts of sixteen
+// bytes and more also a run of the buffer. Texts hold no zero byte (they come out of
+// zero-terminated fields).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,31 +19,27 @@ class TextIds {
  public:
   static constexpr uint32_t kNone = 0xffffffffu;
 
-  // A text with its hash and its first eight bytes (little-endian, zero-padded), worked out once.
+  // A text with its first sixteen bytes (little-endian words, zero-padded) and its hash, worked
+  // out once.
   struct Key {
     std::string_view text;
-    uint64_t head;
+    uint64_t word[2];
     uint32_t hash;
   };
 
   static Key keyOf(std::string_view text) {
-    const size_t whole = text.size() & ~size_t{7};
-    uint64_t tail = 0;
-    for (size_t k = whole; k < text.size(); ++k) tail |= uint64_t{static_cast<unsigned char>(text[k])} << (8 * (k - whole));
-    return keyOfWords(text, tail);
+    char first[16] = {};
+    std::memcpy(first, text.data(), text.size() < 16 ? text.size() : 16);
+    return keyOfPadded(text, first);
   }
-  // The same for a text that has at least seven more readable bytes after its end: the tail is
-  // read as one word.
-  static Key keyOfPadded(std::string_view text) {
-    static_assert(std::endian::native == std::endian::little, "the tail is read as one word");
-    const size_t whole = text.size() & ~size_t{7};
-    uint64_t tail = 0;
-    if (whole < text.size()) {
-      std::memcpy(&tail, text.data() + whole, 8);
-      tail &= ~uint64_t{0} >> (64 - 8 * (text.size() - whole));
-    }
-    return keyOfWords(text, tail);
-  }
+  // The same for a text that has at least fifteen more readable bytes after its end.
+  static Key keyOfPadded(std::string_view text) { return keyOfPadded(text, text.data()); }
+
+  // What a caller finds in a slot: the text's id and its own mark, -1 in a new slot.
+  struct Entry {
+    uint32_t id;
+    int32_t mark;
+  };
 
   explicit TextIds(size_t expected = 0) {
     size_t n = 64;
@@ -48,68 +47,83 @@ class TextIds {
     slots_.assign(n, Slot{});
   }
 
-  size_t size() const { return ids_.size(); }
-  size_t chars() const { return chars_.size(); }  // of all texts together
-  std::string_view text(uint32_t id) const { return view(slots_[ids_[id]]); }
+  size_t size() const { return texts_.size(); }
+  std::string_view text(uint32_t id) const {
+    return std::string_view(chars_).substr(texts_[id].offset, texts_[id].length);
+  }
 
-  uint32_t find(std::string_view text) const { return find(keyOf(text)); }
-  uint32_t find(const Key& key) const { return slots_[probe(key)].id; }
+  uint32_t find(const Key& key) const { return slots_[probe(key)].entry.id; }
 
-  // The id of text, adding it when new: ids count up from 0 in order of adding.
-  uint32_t add(std::string_view text) { return add(keyOf(text)); }
-  uint32_t add(const Key& key) {
-    size_t i = probe(key);
-    if (slots_[i].id != kNone) return slots_[i].id;
-    const uint32_t id = static_cast<uint32_t>(ids_.size());
-    slots_[i] = {key.head, key.hash, id, static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size())};
-    chars_.append(key.text);
-    ids_.push_back(static_cast<uint32_t>(i));
-    if (ids_.size() * 2 > slots_.size()) grow();
-    return id;
+  // The entry of the key's text, added when new: ids count up from 0 in order of adding. The
+  // reference holds until the next add.
+  Entry& add(const Key& key) {
+    const size_t i = probe(key);
+    return slots_[i].entry.id != kNone ? slots_[i].entry : insert(i, key);
   }
 
  private:
   struct Slot {
-    uint64_t head = 0;
-    uint32_t hash = 0;
-    uint32_t id = kNone;
-    uint32_t offset = 0;  // of the text in chars_
-    uint32_t length = 0;
+    uint64_t word[2] = {0, 0};
+    Entry entry = {kNone, -1};
+  };
+  struct Text {
+    uint32_t offset;  // in chars_
+    uint32_t length;
   };
 
-  // One word of the text after another, multiplied in; the last one zero-padded (`tail`).
-  static Key keyOfWords(std::string_view text, uint64_t tail) {
+  // The low k bytes of a word, by k.
+  static constexpr uint64_t kKeep[9] = {0,        0xff,         0xffff,         0xffffff,         0xffffffff,
+                                        0xffffffffff, 0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
+
+  // `first` holds the text's first sixteen bytes and whatever follows them.
+  static Key keyOfPadded(std::string_view text, const char* first) {
+    static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
     constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
-    uint64_t h = text.size() * kMul;
-    const size_t whole = text.size() & ~size_t{7};
-    uint64_t head = tail;
-    for (size_t k = 0; k < whole; k += 8) {
-      uint64_t w;
-      std::memcpy(&w, text.data() + k, 8);
-      if (k == 0) head = w;
+    const size_t n = text.size();
+    Key key{text, {0, 0}, 0};
+    std::memcpy(key.word, first, 16);
+    // Bytes past the end become zeros, without a branch on the length (lengths vary at random).
+    key.word[0] &= kKeep[std::min<size_t>(n, 8)];
+    key.word[1] &= kKeep[std::min<size_t>(std::max<size_t>(n, 8) - 8, 8)];
+    uint64_t h = (key.word[0] * kMul) ^ (key.word[1] + n) * 0xbf58476d1ce4e5b9ull;
+    for (size_t k = 16; k < n; k += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data() + k, n - k < 8 ? n - k : 8);
       h = (h ^ w) * kMul;
     }
-    if (whole < text.size()) h = (h ^ tail) * kMul;
-    // The table takes the low bits: fold the well-mixed high ones down.
-    h ^= h >> 29;
-    h *= 0xbf58476d1ce4e5b9ull;
-    return {text, head, static_cast<uint32_t>(h ^ (h >> 32))};
+    h ^= h >> 31;
+    h *= 0x94d049bb133111ebull;
+    key.hash = static_cast<uint32_t>(h >> 32);
+    return key;
   }
 
-  std::string_view view(const Slot& s) const { return std::string_view(chars_).substr(s.offset, s.length); }
-
-  // Texts of up to eight bytes are told apart by their head and length alone.
+  // Texts hold no zero byte, so the zero-padded words of a text shorter than sixteen bytes are
+  // the whole text, its length included.
   bool holds(const Slot& s, const Key& key) const {
-    return s.hash == key.hash && s.head == key.head && s.length == key.text.size() &&
-           (s.length <= 8 || std::memcmp(chars_.data() + s.offset + 8, key.text.data() + 8, s.length - 8) == 0);
+    if (((s.word[0] ^ key.word[0]) | (s.word[1] ^ key.word[1])) != 0) return false;
+    if (key.text.size() < 16) return true;
+    const Text& t = texts_[s.entry.id];
+    return t.length == key.text.size() &&
+           std::memcmp(chars_.data() + t.offset + 16, key.text.data() + 16, t.length - 16) == 0;
   }
 
   // The slot holding the key's text, or the empty slot where it would go.
   size_t probe(const Key& key) const {
     const size_t mask = slots_.size() - 1;
     size_t i = key.hash & mask;
-    while (slots_[i].id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask;
+    while (slots_[i].entry.id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask;
     return i;
+  }
+
+  // Kept out of the callers' loops: a text is new only once.
+  [[gnu::noinline]] Entry& insert(size_t slot, const Key& key) {
+    const uint32_t id = static_cast<uint32_t>(texts_.size());
+    slots_[slot] = {{key.word[0], key.word[1]}, {id, -1}};
+    texts_.push_back({static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size())});
+    chars_.append(key.text);
+    if (texts_.size() * 2 <= slots_.size()) return slots_[slot].entry;
+    grow();
+    return slots_[probe(key)].entry;
   }
 
   void grow() {
@@ -117,16 +131,15 @@ class TextIds {
     old.swap(slots_);
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-      if (s.id == kNone) continue;
-      size_t i = s.hash & mask;
-      while (slots_[i].id != kNone) i = (i + 1) & mask;
+      if (s.entry.id == kNone) continue;
+      size_t i = keyOf(text(s.entry.id)).hash & mask;
+      while (slots_[i].entry.id != kNone) i = (i + 1) & mask;
       slots_[i] = s;
-      ids_[s.id] = static_cast<uint32_t>(i);
     }
   }
 
-  std::vector<Slot> slots_;   // a power of two, at most half full
-  std::vector<uint32_t> ids_;  // slot of each id
+  std::vector<Slot> slots_;  // a power of two, at most half full
+  std::vector<Text> texts_;  // by id
   std::string chars_;
 };
 

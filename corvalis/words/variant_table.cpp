@@ -11,42 +11,61 @@
 
 namespace corvalis {
 
-VariantTable VariantTable::load(const char* gbkPath) {
-  VariantTable table;
+VariantEntries VariantEntries::read(const char* gbkPath) {
+  VariantEntries entries;
   FILE* f = gbkPath != nullptr ? pellacor::openFile(gbkPath, "rb") : nullptr;
-  if (f == nullptr) return table;
+  if (f == nullptr) return entries;
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, std::fclose);
   struct stat st;
   // A file far larger than any variant table is refused unread.
   if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > uint64_t{kVariantMaxEntries} * kVariantEntrySize)
-    return table;
+    return entries;
   // A trailing piece is no entry; a file that shrank since is read as far as it goes.
   const size_t size = static_cast<size_t>(st.st_size) / kVariantEntrySize * kVariantEntrySize;
-  // Eight spare bytes: a form's hash reads whole words (TextIds::keyOfPadded).
-  table.text_ = std::make_unique_for_overwrite<char[]>(size + 8);
-  const size_t entries = std::fread(table.text_.get(), kVariantEntrySize, size / kVariantEntrySize, f);
-  std::memset(table.text_.get() + entries * kVariantEntrySize, 0, 8);
+  // Eight spare bytes after the last base, so that every form and base has eight after its end.
+  entries.text_ = std::make_unique_for_overwrite<char[]>(size + 8);
+  const size_t count = std::fread(entries.text_.get(), kVariantEntrySize, size / kVariantEntrySize, f);
+  std::memset(entries.text_.get() + count * kVariantEntrySize, 0, 8);
+  entries.forms_.reserve(count);
+  entries.baseLength_.assign(count, kBaseUnread);
+  const Keystream key(true);
+  for (size_t i = 0; i < count; ++i) {
+    const size_t at = i * kVariantEntrySize;
+    char* form = entries.text_.get() + at;
+    const auto* stored = reinterpret_cast<const unsigned char*>(form);
+    entries.forms_.emplace_back(form, key.text(stored, kVariantFieldSize, kVariantFieldSize, at, form));
+  }
+  return entries;
+}
 
+std::string_view VariantEntries::base(size_t i) {
+  char* base = text_.get() + i * kVariantEntrySize + kVariantFieldSize;
+  if (baseLength_[i] == kBaseUnread) {
+    static const Keystream key(true);
+    const uint64_t at = i * kVariantEntrySize + kVariantFieldSize;
+    baseLength_[i] = static_cast<uint8_t>(
+        key.text(reinterpret_cast<const unsigned char*>(base), kVariantFieldSize, kVariantFieldSize, at, base));
+  }
+  return std::string_view(base, baseLength_[i]);
+}
+
+VariantTable VariantTable::load(const char* gbkPath) {
+  VariantTable table;
+  table.entries_ = VariantEntries::read(gbkPath);
+  const size_t entries = table.entries_.size();
   size_t slots = 64;
   while (slots < entries * 2) slots <<= 1;
   table.slots_.assign(slots, Slot{0, kNoId});
   table.forms_.reserve(entries);
   table.bases_.reserve(entries);
-  const Keystream key(true);
   for (size_t i = 0; i < entries; ++i) {
-    const size_t at = i * kVariantEntrySize;
-    char* entry = table.text_.get() + at;
-    const auto* stored = reinterpret_cast<const unsigned char*>(entry);
-    const std::string_view form(entry, key.text(stored, kVariantFieldSize, kVariantFieldSize, at, entry));
+    const std::string_view form = table.entries_.form(i);
     const uint32_t hash = TextIds::keyOfPadded(form).hash;
     Slot& slot = table.slots_[table.probe(form, hash)];
     if (slot.id != kNoId) continue;  // a form seen before keeps its first base
-    char* base = entry + kVariantFieldSize;
-    const size_t baseLength = key.text(stored + kVariantFieldSize, kVariantFieldSize, kVariantFieldSize,
-                                       at + kVariantFieldSize, base);
     slot = {hash, static_cast<uint32_t>(table.forms_.size())};
     table.forms_.push_back(form);
-    table.bases_.emplace_back(base, baseLength);
+    table.bases_.push_back(table.entries_.base(i));
   }
   return table;
 }

@@ -15,12 +15,32 @@ constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
 constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
 
-// Loaded once per count and asked once per distinct word: the file is unscrambled in one buffer
-// that the forms and bases point into, and the forms are found through an open-addressing hash.
+// The entries of a variant file in file order, read in one go. A form is unscrambled when the file
+// is read, a base only when it is asked for: most forms are never looked at twice.
+class VariantEntries {
+ public:
+  // A missing or unreadable file gives no entries. A trailing piece shorter than an entry is
+  // ignored.
+  static VariantEntries read(const char* gbkPath);
+
+  size_t size() const { return forms_.size(); }
+  // Each form has at least fifteen readable bytes after its end (see TextIds::keyOfPadded): its
+  // base field follows it.
+  std::string_view form(size_t i) const { return forms_[i]; }
+  // Unscrambles the base in place the first time.
+  std::string_view base(size_t i);
+
+ private:
+  std::unique_ptr<char[]> text_;  // the file and eight spare bytes, forms unscrambled
+  std::vector<std::string_view> forms_;
+  std::vector<uint8_t> baseLength_;  // by entry, kBaseUnread until unscrambled
+  static constexpr uint8_t kBaseUnread = 0xff;
+};
+
+// Loaded once and asked once per distinct word: the forms are found through an open-addressing
+// hash into the entries. When a form occurs twice its first entry counts.
 class VariantTable {
  public:
-  // Loads a variant file; a missing or unreadable file gives an empty table. A trailing piece
-  // shorter than an entry is ignored. When a form occurs twice its first entry counts.
   static VariantTable load(const char* gbkPath);
 
   bool empty() const { return bases_.empty(); }
@@ -38,8 +58,8 @@ class VariantTable {
   // The slot holding form, or the empty slot where it would go.
   size_t probe(std::string_view form, uint32_t hash) const;
 
-  std::unique_ptr<char[]> text_;  // the unscrambled file
-  std::vector<Slot> slots_;       // a power of two, at most half full
+  VariantEntries entries_;
+  std::vector<Slot> slots_;  // a power of two, at most half full
   std::vector<std::string_view> forms_, bases_;  // by id: distinct forms in file order
 };
 

@@ -8,10 +8,6 @@
 
 namespace corvalis {
 
-// Turns the full-width punctuation the counting knows into ASCII, in place, and returns the new
-// length. Every other two-byte character is stepped over whole.
-size_t normaliseChoice(char* text, size_t length);
-
 // The tokens of a normalised choice that count, in text order (repeats kept): split at the
 // separators, passed through the skip rules and cut at an apostrophe. Views into `text`.
 void countableTokens(std::string_view text, std::vector<std::string_view>* out);
