@@ -140,14 +140,8 @@ void MainForm::LoadStartPage() {
   // Both start pages are shown alike: our blank page, its body set to the start page's text. A
   // page of the maker's web server is read by the program, never navigated to, so it is data
   // in our page under our policy like the local one.
-  wbContent->loadThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), [this](bool ok) {
-    if (ok) {
-      fillStartPage();
-      return;
-    }
-    wbContent->whenLoaded([this](bool) { fillStartPage(); });
-    wbContent->load(HtmlView::blankUrl(windowTitle()));
-  });
+  wbContent->loadOrBlankThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), windowTitle(),
+                             [this] { fillStartPage(); });
 }
 
 void MainForm::fillStartPage() {

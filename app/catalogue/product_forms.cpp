@@ -256,6 +256,7 @@ MainForm* showMainWindow(int mode) {
   MainForm* form = mainWindowClass(mode) == QLatin1String("TolvexMainForm") ? static_cast<MainForm*>(new TolvexMainForm)
                                                                             : new GrammarGuideForm;
   programState().MainWindow = form;
+  tellLearnerOfRefusedFiles();
   form->Form_Load();
   if (mode == 6 && programState().LaunchOrigin == kFromCommandLine) {
     QMetaObject::invokeMethod(form, "ToSearchMode");

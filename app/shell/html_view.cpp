@@ -14,6 +14,7 @@
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "practice/int_array_file.h"
 #include "program/gbk_text.h"
 #include "shell/page_policy.h"
 #include "program/program_state.h"
@@ -149,6 +150,15 @@ void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& r
     job->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
+  // Installed pages and pictures are small; the scratch pages we write hold at most a practice
+  // page (40 MB of GBK, half as much again as UTF-8). Anything far larger is damaged or foreign,
+  // and is not read on the window's thread.
+  constexpr qint64 kMaxInstalledFileBytes = 8 << 20;
+  constexpr qint64 kMaxScratchFileBytes = 128 << 20;
+  if (practice::refuseIfLarger(file, rel.startsWith(scratch) ? kMaxScratchFileBytes : kMaxInstalledFileBytes)) {
+    job->fail(QWebEngineUrlRequestJob::RequestFailed);
+    return;
+  }
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
     job->fail(QWebEngineUrlRequestJob::UrlNotFound);
@@ -236,6 +246,16 @@ void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
   holding_ = true;
   complete_ = false;
   load(url);
+}
+
+void HtmlView::loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done) {
+  loadThen(url, [this, title, done](bool ok) {
+    if (ok) {
+      done();
+      return;
+    }
+    loadThen(blankUrl(title), [done](bool) { done(); });
+  });
 }
 
 void HtmlView::ensureBridge() {

@@ -22,7 +22,8 @@ void registerAppScheme();
 // as a response header:
 //   pellacor://app/bridge.js, pellacor://app/script/<name>  our script files (program resources)
 //   pellacor://app/local/<path>  a file whose real path lies inside InstallDir; files of a
-//                                learner folder only to our own pages
+//                                learner folder only to our own pages; a file far larger than
+//                                any of ours is refused unread
 //   pellacor://app/body/<token>  large HTML handed to one of our pages without passing script
 //   pellacor://app/blank         an empty page, when an installed blank page is missing
 // A request made by a page of any other origin is refused.
@@ -82,6 +83,9 @@ class HtmlView : public QWebEngineView {
   // Navigates; `done` runs once the page has finished loading (false when it failed). Edits and
   // scripts sent meanwhile are held and sent after those `done` sends.
   void loadThen(const QUrl& url, std::function<void(bool)> done);
+  // loadThen of one of our installed pages; when it cannot be loaded (missing, or refused as far
+  // too large), the built-in empty page with this title instead. `done` follows either.
+  void loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done);
   // `done` runs when the next load (started by the caller right after) finishes.
   void whenLoaded(std::function<void(bool)> done);
   bool documentComplete() const { return complete_; }

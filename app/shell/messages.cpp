@@ -1,9 +1,12 @@
 #include "shell/messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
+#include "practice/int_array_file.h"
 #include "program/program_state.h"
 
 namespace pellacor {
@@ -41,6 +44,28 @@ MessageSink setMessageSink(MessageSink s) {
   MessageSink previous = std::move(sink());
   sink() = std::move(s);
   return previous;
+}
+
+QString refusedFileText(const QString& path) {
+  return QStringLiteral("文件 ") + QDir::toNativeSeparators(path) +
+         QStringLiteral(" 大得不正常，可能已经损坏，本软件没有读取它，当作空文件处理。\n\n"
+                        "如果它是您的学习记录或摘录的题目，以后保存时它会被新内容替换；要留下它，请先把它复制到别处。"
+                        "如果它是本软件自带的文件，请重新安装本软件。");
+}
+
+void tellLearnerOfRefusedFiles() {
+  practice::setRefusedFileHandler([](const QString& path) {
+    // Queued to the window's thread: the reader goes on at once, from any thread.
+    QMetaObject::invokeMethod(
+        qApp,
+        [path] {
+          static QSet<QString> told;
+          if (told.contains(path)) return;
+          told.insert(path);
+          showMessage(refusedFileText(path), MessageKind::Warning);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void showNotAvailable(const QString& what, QWidget* parent) {

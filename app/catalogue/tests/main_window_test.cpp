@@ -2,13 +2,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "catalogue/main_commands.h"
 #include "catalogue/product_forms.h"
+#include "practice/books.h"
 #include "program/gbk_text.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 #include "shell/startup.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
@@ -207,6 +210,34 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
   form->contentView()->runScript(QStringLiteral(
       "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
   EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+}
+
+// A huge book (and, in the grammar product, a huge question index) is refused unread when the
+// catalogue is filled; the learner is told which file it was, once, and the main view works.
+TEST_P(ProductStart, HugeLearnerAndIndexFilesAreNamedToTheLearner) {
+  // A guide with one point, so that the grammar product lists the learner's books.
+  install_.writeText(QStringLiteral("grammarguide.txt"), *toGbk(QStringLiteral("CLAS0001第一部分 词法\r\nFILE0003名词|01-001\r\n")));
+  MessageLog log;
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  const ProgramState& state = programState();
+  QStringList huge = {state.LearnerDir + QStringLiteral("/userbook_choice/") +
+                      practice::bookHead(state.LibraryFiles.value(0).dataFile) + QStringLiteral("错题本.usd")};
+  if (mode() == 5) huge << install_.path(QStringLiteral("lib/dedevir.idx"));
+  for (const QString& path : huge) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse
+  }
+  test::enterMainView(form);  // within its usual time
+  for (const QString& path : huge) {
+    const QString told = refusedFileText(path);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.texts.contains(told); }, 1000)) << log.texts.join(u'|').toStdString();
+    EXPECT_EQ(log.texts.count(told), 1);
+  }
+  form->close();
 }
 
 TEST(StartPage, OnlyASoundPageIsShownAsItIs) {

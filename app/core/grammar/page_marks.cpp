@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "catalogue/model/catalogue_io.h"
+#include "practice/names.h"
 #include "program/gbk_text.h"
 
 namespace pellacor {
@@ -89,21 +90,13 @@ QString proposedMarkName(const QString& caption, const std::vector<PageMark>& ma
   return caption + u'-' + QString::number(nextMarkNumber(marks));
 }
 
-MarkNameCheck checkMarkName(const QString& name, const std::vector<PageMark>& marks) {
-  if (name.isEmpty()) return MarkNameCheck::Empty;
-  if (name.contains(u'|')) return MarkNameCheck::HasBar;
+QString markNameProblem(const QString& name, const std::vector<PageMark>& marks) {
+  if (name.isEmpty()) return QStringLiteral("您还没有给标记起名字");
+  if (name.contains(u'|')) return QStringLiteral("标记名字中不能有“|”字符");
+  if (const NameProblem problem = checkStoredName(name); problem != NameProblem::None)
+    return nameProblemText(problem, QStringLiteral("标记名字"));
   if (std::any_of(marks.begin(), marks.end(), [&](const PageMark& m) { return m.name == name; }))
-    return MarkNameCheck::Duplicate;
-  return MarkNameCheck::Ok;
-}
-
-QString markNameMessage(MarkNameCheck check) {
-  switch (check) {
-    case MarkNameCheck::Empty: return QStringLiteral("您还没有给标记起名字");
-    case MarkNameCheck::HasBar: return QStringLiteral("标记名字中不能有“|”字符");
-    case MarkNameCheck::Duplicate: return QStringLiteral("您起的标记名字和已有的标记名字重复了");
-    case MarkNameCheck::Ok: break;
-  }
+    return QStringLiteral("您起的标记名字和已有的标记名字重复了");
   return {};
 }
 
@@ -112,9 +105,11 @@ QString MarkStore::markFilePath(const QString& grammarId) const {
 }
 
 std::optional<std::vector<PageMark>> MarkStore::read(const QString& grammarId) const {
+  // A few dozen bytes a mark: a larger file is damaged and is not read.
+  constexpr qint64 kMaxMarkFileBytes = 1 << 20;
   QFile f(markFilePath(grammarId));
   if (!f.exists()) return std::vector<PageMark>{};
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (refuseIfLarger(f.fileName(), kMaxMarkFileBytes) || !f.open(QIODevice::ReadOnly)) return std::nullopt;
   return parseMarkFile(fromGbk(f.readAll()));
 }
 

@@ -40,10 +40,10 @@ bool parseMarkNodeKey(const QString& key, QString* grammarId, int* number);
 int nextMarkNumber(const std::vector<PageMark>& marks);
 QString proposedMarkName(const QString& caption, const std::vector<PageMark>& marks);
 
-enum class MarkNameCheck { Ok, Empty, HasBar, Duplicate };
-// The rules of the dialog's "btOk" for a trimmed name (exact, case-sensitive comparison).
-MarkNameCheck checkMarkName(const QString& name, const std::vector<PageMark>& marks);
-QString markNameMessage(MarkNameCheck check);
+// Why the dialog's "btOk" refuses a trimmed name, or empty: its own rules (a name, no "|", none
+// of the point's marks by exact, case-sensitive comparison) and the rule for names kept in a
+// file (names.h), so the name comes back unchanged from the mark file.
+QString markNameProblem(const QString& name, const std::vector<PageMark>& marks);
 
 inline const QString kMarkFileOpenError = QStringLiteral("书签文件打开错误 ");
 inline const QString kMarkFileWriteError = QStringLiteral("书签文件写错误 ");
@@ -54,7 +54,8 @@ class MarkStore {
   explicit MarkStore(const QString& learnerDir) : folder_(userguideDir(learnerDir)) {}
 
   QString markFilePath(const QString& grammarId) const;
-  // The point's marks (none without a file); nullopt when the file is there but unreadable.
+  // The point's marks (none without a file); nullopt when the file is there but unreadable or
+  // far too large (refused unread).
   std::optional<std::vector<PageMark>> read(const QString& grammarId) const;
 
   struct Listed {

@@ -13,12 +13,31 @@
 namespace pellacor::practice {
 namespace {
 constexpr qint64 kMaxIntArrayBytes = 200000 * 4;  // one number per question of the largest library
+
+RefusedFileHandler& refusedFileHandler() {
+  static RefusedFileHandler handler;
+  return handler;
+}
+
 }  // namespace
+
+RefusedFileHandler setRefusedFileHandler(RefusedFileHandler handler) {
+  RefusedFileHandler previous = std::move(refusedFileHandler());
+  refusedFileHandler() = std::move(handler);
+  return previous;
+}
+
+bool refuseIfLarger(const QString& path, qint64 maxBytes) {
+  const QFileInfo info(path);
+  if (!info.isFile() || info.size() <= maxBytes) return false;
+  if (refusedFileHandler()) refusedFileHandler()(path);
+  return true;
+}
 
 std::vector<int32_t> readIntArrayFile(const QString& path) {
   QFile f(path);
   // Far more numbers than any library has questions: a damaged file, not read.
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxIntArrayBytes) return {};
+  if (refuseIfLarger(path, kMaxIntArrayBytes) || !f.open(QIODevice::ReadOnly)) return {};
   const QByteArray bytes = f.readAll();
   std::vector<int32_t> values(static_cast<size_t>(bytes.size() / 4));
   for (size_t i = 0; i < values.size(); ++i) values[i] = qFromLittleEndian<int32_t>(bytes.constData() + 4 * i);

@@ -7,12 +7,22 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pellacor::practice {
 
+// Files far larger than any sound file of their kind are refused unread. Each refusal goes to
+// this handler, which the program sets to tell the learner which file it was; none by default.
+using RefusedFileHandler = std::function<void(const QString& path)>;
+RefusedFileHandler setRefusedFileHandler(RefusedFileHandler handler);
+
+// True (and the handler told) when the file at path is larger than maxBytes; it is not opened.
+bool refuseIfLarger(const QString& path, qint64 maxBytes);
+
 // Every whole element of the file; empty for a missing file or one far larger than any
-// library's question count (refused unread). A trailing partial element is ignored.
+// library's question count (refused unread, see refuseIfLarger). A trailing partial element is
+// ignored.
 std::vector<int32_t> readIntArrayFile(const QString& path);
 
 // False when the file could not be written; the old file then stays as it was.

@@ -1,6 +1,6 @@
-// The one rule for names a learner types that become file or folder names: learner, book and
-// mark names. Such a name must come back unchanged when the program lists the folder again, and
-// the engine receives every path in GBK.
+// The one rule for names a learner types that become file or folder names (learner and book
+// names) or lines of a GBK file (mark names). Such a name must come back unchanged when the
+// program lists the folder or reads the file again, and the engine receives every path in GBK.
 #pragma once
 
 #include <QString>
@@ -19,8 +19,13 @@ enum class NameProblem {
   NotGbk,           // a character GBK cannot hold (emoji, Korean, ...)
 };
 
-// Why a (trimmed) name cannot be used, or None.
+// Why a (trimmed) name that becomes a file or folder name cannot be used, or None.
 NameProblem checkName(const QString& trimmedName);
+
+// The part of the rule for a name kept as a line of a text file (mark names): not empty, not
+// too long, nothing invisible (control characters count as format characters), and GBK holds
+// it. Dots and path characters are allowed.
+NameProblem checkStoredName(const QString& trimmedName);
 
 // The learner's message for a problem; `what` names the kind of name, e.g. "用户名".
 QString nameProblemText(NameProblem problem, const QString& what);

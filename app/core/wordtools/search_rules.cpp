@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include "practice/int_array_file.h"
 #include "program/gbk_text.h"
 #include "program/learner_files.h"
 #include "program/libraries.h"
 #include "program/program_state.h"
+#include "wordtools/word_freq_rules.h"
 
 namespace pellacor::wordtools {
 
@@ -23,9 +25,10 @@ QStringList fileLines(const QString& text) {
   return t.split(QLatin1Char('\n'));
 }
 
+// A word list or the engine's list of words not found; anything far larger is refused unread.
 std::optional<QByteArray> readFile(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (practice::refuseIfLarger(file, kMaxWordListBytes) || !f.open(QIODevice::ReadOnly)) return std::nullopt;
   return f.readAll();
 }
 

@@ -70,7 +70,8 @@ QString decodeLearnerText(const QByteArray& bytes);
 std::optional<QString> readNotFoundWords(const QString& file);
 
 // A words file of the command-line session: lines up to the first empty one, each trimmed and
-// followed by CR LF; nullopt when it cannot be read.
+// followed by CR LF; nullopt when it cannot be read or is far too large (refused unread, named
+// to the learner).
 std::optional<QString> readWordsFile(const QString& file);
 
 }  // namespace pellacor::wordtools

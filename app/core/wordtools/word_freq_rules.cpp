@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#include "int_array_file.h"
+#include "practice/int_array_file.h"
 #include "phonetic_code.h"
 #include "program/gbk_text.h"
 #include "program/learner_files.h"
@@ -110,7 +110,7 @@ bool writeTransferFile(const QString& file, const QVector<TransferRow>& rows) {
 
 std::optional<QVector<TransferRow>> readTransferFile(const QString& file) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (practice::refuseIfLarger(file, kMaxWordListBytes) || !f.open(QIODevice::ReadOnly)) return std::nullopt;
   const QList<QByteArray> l = lines(f.readAll());
   const int n = l.value(0).trimmed().toInt();
   QVector<TransferRow> rows;

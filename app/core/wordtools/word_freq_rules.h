@@ -13,6 +13,9 @@
 
 namespace pellacor::wordtools {
 
+// The largest word list or transfer file read; the engine refuses a larger text file too.
+inline constexpr qint64 kMaxWordListBytes = qint64(64) << 20;
+
 // A counted word and the record positions of the questions whose choices hold it.
 struct WordRow {
   QString word;
@@ -49,7 +52,8 @@ QVector<TransferRow> lookUpWords(const QVector<QPair<QString, QString>>& wordsAn
 QByteArray transferFileBytes(const QVector<TransferRow>& rows);
 // Written whole or not at all; false when it cannot be written.
 bool writeTransferFile(const QString& file, const QVector<TransferRow>& rows);
-// Rows of a transfer file, at most as many as its first line says; nullopt when unreadable.
+// Rows of a transfer file, at most as many as its first line says; nullopt when unreadable or
+// larger than kMaxWordListBytes (refused unread).
 std::optional<QVector<TransferRow>> readTransferFile(const QString& file);
 
 struct ExportColumns {

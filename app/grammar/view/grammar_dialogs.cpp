@@ -49,9 +49,8 @@ bool AddBookmarkForm::InitMarkStatus(const QString& szContentName, const QString
 
 void AddBookmarkForm::btOk_click() {
   const QString name = teBookMarkName->text().trimmed();
-  MarkNameCheck check = checkMarkName(name, marks_);
-  if (check != MarkNameCheck::Ok) {
-    showMessage(markNameMessage(check), MessageKind::Information, this);
+  if (const QString problem = markNameProblem(name, marks_); !problem.isEmpty()) {
+    showMessage(problem, MessageKind::Information, this);
     return;
   }
   if (calling_)

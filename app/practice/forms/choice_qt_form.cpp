@@ -261,20 +261,20 @@ int ChoiceQtForm::LoadQuizHtml() {
   pageReady_ = false;
   webAnswer->load(HtmlView::localUrl(QStringLiteral("alltmpfile/blank.htm")));
   // Edits the window sends before the page is there are held by the view and follow these.
-  wbQuiz->loadThen(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
-                                              : QStringLiteral("localwebpage/wordsqtblank.htm")),
-                   [this, html = fromGbk(session_.pageHtml())](bool) {
-                     wbQuiz->runScript(practiceScript());
-                     wbQuiz->setBodyHtml(html);
-                     pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
-                     if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
-                     pageScript(QStringLiteral("armPage"), {});
-                     if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
-                     wbQuiz->runScript(QStringLiteral("1"), [this](const QVariant&) {
-                       pageReady_ = true;
-                       emit pageShown();
-                     });
-                   });
+  wbQuiz->loadOrBlankThen(HtmlView::localUrl(grammar ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
+                                                     : QStringLiteral("localwebpage/wordsqtblank.htm")),
+                          windowTitle(), [this, html = fromGbk(session_.pageHtml())] {
+    wbQuiz->runScript(practiceScript());
+    wbQuiz->setBodyHtml(html);
+    pageScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
+    if (zoomScale_ != 0) pageScript(QStringLiteral("zoom"), {zoomPercent(zoomScale_)});
+    pageScript(QStringLiteral("armPage"), {});
+    if (QWidget* proxy = wbQuiz->focusProxy()) proxy->installEventFilter(this);
+    wbQuiz->runScript(QStringLiteral("1"), [this](const QVariant&) {
+      pageReady_ = true;
+      emit pageShown();
+    });
+  });
   RefreshInfo();
   return session_.nPageQtNum();
 }

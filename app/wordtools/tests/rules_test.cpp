@@ -1,7 +1,9 @@
 // The word tools' rules without windows: terms, flags, captions, books, files, the term list,
 // the transfer file and the phonetic code.
+#include <QElapsedTimer>
 #include <QFile>
 
+#include "practice/int_array_file.h"
 #include "word_fixture.h"
 #include "wordtools/search_rules.h"
 #include "wordtools/word_freq_rules.h"
@@ -60,6 +62,21 @@ TEST(SearchRules, WordsAndNotFoundFiles) {
   const QString notFound = write("nf.txt", *toGbk(QStringLiteral("zebra \r\n苹果\r\n")));
   EXPECT_EQ(readNotFoundWords(notFound), QStringLiteral("zebra\r\n苹果"));
   EXPECT_FALSE(readNotFoundWords(dir.filePath("missing.txt")));
+
+  // Far larger than any word list: refused at once, unread, and named to the learner; the
+  // transfer file read back for the exports likewise.
+  QStringList refused;
+  const auto previous = practice::setRefusedFileHandler([&](const QString& p) { refused << p; });
+  const QString huge = write("huge.txt", "cat\r\n");
+  ASSERT_TRUE(QFile(huge).resize(kMaxWordListBytes + 1));  // sparse
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(readWordsFile(huge));
+  EXPECT_FALSE(readNotFoundWords(huge));
+  EXPECT_FALSE(readTransferFile(huge));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(refused, QStringList(3, huge));
+  practice::setRefusedFileHandler(previous);
 }
 
 class RulesWithInstall : public test::WordToolsTest {};

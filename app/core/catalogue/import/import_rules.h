@@ -24,6 +24,10 @@ inline const QString kCannotRead = QStringLiteral("无法读取要导入的文�
 inline const QString kUnknownEncoding =
     QStringLiteral("要导入的文件既不是UTF-8编码，也不是GBK编码的文本文件，无法导入。\r\n"
                    "请用文本编辑器打开它，另存为UTF-8或GBK编码的文本文件后再导入。");
+// A question text file far larger than any real one (the engine takes 64 MB at most).
+inline constexpr qint64 kMaxImportTextBytes = qint64(64) << 20;
+inline const QString kTooLarge = QStringLiteral("要导入的文件 %1 超过 64 MB，不像是题目文本文件，没有读取它。\r\n"
+                                                "请检查是否选错了文件；题目很多时，可以分成几个文件导入。");
 inline const QString kScratchFailed = QStringLiteral("无法写入临时文件：%1\r\n请检查安装文件夹是否可写。");
 
 // The marker after which a checker message quotes the faulty question.

@@ -48,6 +48,8 @@ ImportOutcome runImport(const ImportRequest& request, const ImportEngine& engine
   report(ImportStage::Reading);
   QFile source(request.textFile);
   if (!source.open(QIODevice::ReadOnly)) return outcome(Kind::Problem, kCannotRead.arg(request.textFile));
+  if (source.size() > kMaxImportTextBytes)
+    return outcome(Kind::Problem, kTooLarge.arg(QDir::toNativeSeparators(request.textFile)));
   const GbkText text = toGbkText(source.readAll());
   source.close();
   if (!text.problem.isEmpty()) return outcome(text.formatProblem ? Kind::FormatProblem : Kind::Problem, text.problem);

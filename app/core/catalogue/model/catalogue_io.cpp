@@ -31,9 +31,10 @@ std::optional<QStringList> readGuideFile(const QString& path) {
 
 std::vector<QtIdxEntry> readQuestionIndex(const QString& path) {
   QByteArray p = gbkPath(path);
-  int length = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcGetFileLength, p.constData());
   // Far more than any library holds: not read, and no room reserved for it.
-  if (length <= 0 || QFileInfo(path).size() > kMaxIndexEntries * qint64(sizeof(QtIdxEntry))) return {};
+  if (refuseIfLarger(path, kMaxIndexEntries * qint64(sizeof(QtIdxEntry)))) return {};
+  int length = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcGetFileLength, p.constData());
+  if (length <= 0) return {};
   std::vector<QtIdxEntry> entries(static_cast<size_t>(length) / sizeof(QtIdxEntry) + 1);
   int n = VC_CALL(Corvalis, -1, vcReadAllQtIdx, p.constData(), entries.data(), static_cast<int>(entries.size()));
   entries.resize(static_cast<size_t>(qMax(n, 0)));

@@ -19,7 +19,8 @@ namespace pellacor {
 // nullopt when the file cannot be opened.
 std::optional<QStringList> readGuideFile(const QString& path);
 
-// The whole question index ("lib/dedevir.idx"); empty when it is missing.
+// The whole question index ("lib/dedevir.idx"); empty when it is missing or far larger than
+// any library's (refused unread, see refuseIfLarger).
 std::vector<QtIdxEntry> readQuestionIndex(const QString& path);
 
 // Correct answers (0 = A) of every question; nullopt when the library cannot be opened.
@@ -27,6 +28,7 @@ std::optional<std::vector<int32_t>> libraryAnswers(const QString& path);
 
 // Integer-array files and whole-file writes are the practice module's (one rule for both).
 using practice::readIntArrayFile;
+using practice::refuseIfLarger;
 using practice::writeIntArrayFile;
 using practice::writeWholeFile;
 

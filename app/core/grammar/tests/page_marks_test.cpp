@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "catalogue/model/catalogue_io.h"
 #include "catalogue/model/tests/test_files.h"
+#include "practice/names.h"
 
 namespace pellacor {
 namespace {
@@ -45,10 +48,38 @@ TEST(MarkFile, KeysNumbersAndNames) {
   EXPECT_EQ(proposedMarkName(QStringLiteral("时态"), {}), QStringLiteral("时态-1"));
   std::vector<PageMark> marks{{QStringLiteral("时态-1"), 1, 0}, {QStringLiteral("Key"), 3, 2}};
   EXPECT_EQ(nextMarkNumber(marks), 4);  // after deleting mark 2 of 1-3
-  EXPECT_EQ(checkMarkName(QString(), marks), MarkNameCheck::Empty);
-  EXPECT_EQ(checkMarkName(QStringLiteral("a|b"), marks), MarkNameCheck::HasBar);
-  EXPECT_EQ(checkMarkName(QStringLiteral("Key"), marks), MarkNameCheck::Duplicate);
-  EXPECT_EQ(checkMarkName(QStringLiteral("key"), marks), MarkNameCheck::Ok);  // case counts
+}
+
+// A mark name must come back unchanged from its GBK line in the mark file.
+TEST(PageMarks, MarkNamesFollowTheDialogAndTheStoredNameRules) {
+  const std::vector<PageMark> marks{{QStringLiteral("时态-1"), 1, 0}, {QStringLiteral("Key"), 3, 2}};
+  const struct {
+    QString name;
+    QString refusal;  // empty: accepted
+  } cases[] = {
+      {QString(), QStringLiteral("您还没有给标记起名字")},
+      {QStringLiteral("a|b"), QStringLiteral("标记名字中不能有“|”字符")},
+      {QStringLiteral("Key"), QStringLiteral("您起的标记名字和已有的标记名字重复了")},
+      {QStringLiteral("key"), {}},  // case counts
+      {QStringLiteral("情态动词：must、have to、should、need-12"), {}},
+      {QStringLiteral("a.b c/d"), {}},  // dots and slashes are fine in a line of text
+      {QString(33, u'名'), QStringLiteral("标记名字不能超过 32 个字。")},
+      {QStringLiteral("a\u202Eb"), QStringLiteral("标记名字中不能包含控制字符、看不见的格式字符或文字方向控制字符。")},
+      {QStringLiteral("a\rb"), QStringLiteral("标记名字中不能包含控制字符、看不见的格式字符或文字方向控制字符。")},
+      {QStringLiteral("한글"), nameProblemText(NameProblem::NotGbk, QStringLiteral("标记名字"))},
+      {QStringLiteral("好\U0001F600"), nameProblemText(NameProblem::NotGbk, QStringLiteral("标记名字"))},
+  };
+  for (const auto& c : cases) EXPECT_EQ(markNameProblem(c.name, marks), c.refusal) << c.name.toStdString();
+
+  // Every accepted name survives the round trip through the file.
+  LearnerFolder f;
+  MarkStore store(f.learner());
+  int number = 0;
+  for (const auto& c : cases) {
+    if (!c.refusal.isEmpty()) continue;
+    ASSERT_TRUE(store.append(QStringLiteral("01-001"), {c.name, ++number, 0})) << c.name.toStdString();
+    EXPECT_EQ(store.read(QStringLiteral("01-001"))->back().name, c.name);
+  }
 }
 
 TEST(MarkStore, AppendsRemovesAndKeepsTheMarkedCopyWhole) {
@@ -88,6 +119,21 @@ TEST(MarkStore, AnUnreadableFileIsNotOverwritten) {
   EXPECT_FALSE(store.read(QStringLiteral("01-001")).has_value());
   EXPECT_FALSE(store.append(QStringLiteral("01-001"), {QStringLiteral("x"), 1, 0}));
   EXPECT_EQ(store.remove(QStringLiteral("01-001"), 1), -1);
+
+  // A huge (damaged) mark file is refused at once, named to the learner, and kept.
+  ASSERT_TRUE(store.append(QStringLiteral("02-001"), {QStringLiteral("x"), 1, 0}));
+  QFile huge(store.markFilePath(QStringLiteral("02-001")));
+  ASSERT_TRUE(huge.resize(qint64(2) << 30));  // sparse
+  QStringList refused;
+  const auto previous = practice::setRefusedFileHandler([&](const QString& p) { refused << p; });
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(store.read(QStringLiteral("02-001")).has_value());
+  EXPECT_FALSE(store.append(QStringLiteral("02-001"), {QStringLiteral("y"), 2, 0}));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(refused.value(0), huge.fileName());
+  EXPECT_EQ(QFileInfo(huge.fileName()).size(), qint64(2) << 30);
+  practice::setRefusedFileHandler(previous);
 }
 
 }  // namespace

@@ -77,10 +77,20 @@ TEST(IntArrayFile, StaleTemporariesGoAndHugeFilesAreRefused) {
 
   QFile huge(path);
   ASSERT_TRUE(huge.resize(qint64(2) << 30));
+  QStringList refused;
+  const RefusedFileHandler previous = setRefusedFileHandler([&](const QString& p) { refused << p; });
   QElapsedTimer clock;
   clock.start();
   EXPECT_TRUE(readIntArrayFile(path).empty());
   EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(refused, QStringList{path});  // the program names it to the learner
+
+  // The largest file of its kind is still read; a missing one is no refusal.
+  ASSERT_TRUE(huge.resize(200000 * 4));
+  EXPECT_EQ(readIntArrayFile(path).size(), 200000u);
+  EXPECT_TRUE(readIntArrayFile(dir.filePath("missing.dat")).empty());
+  EXPECT_EQ(refused.size(), 1);
+  setRefusedFileHandler(previous);
 }
 
 TEST(Books, NamesFollowTheLibrary) {

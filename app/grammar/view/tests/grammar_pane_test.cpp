@@ -364,5 +364,18 @@ TEST_F(GrammarPaneTest, WordMenuWithoutAndWithASiblingProgram) {
   form->close();
 }
 
+// A name the mark file could not give back is refused in the dialog, which stays open.
+TEST(AddBookmarkForm, RefusesANameTheMarkFileCannotKeep) {
+  for (const QString& name : {QStringLiteral("重点\u202Eabc"), QStringLiteral("好\U0001F600")}) {
+    test::MessageLog log;
+    AddBookmarkForm dialog;
+    dialog.teBookMarkName->setText(name);
+    dialog.btOk_click();
+    ASSERT_EQ(log.texts.size(), 1);
+    EXPECT_TRUE(log.texts[0].startsWith(QStringLiteral("标记名字中"))) << log.texts[0].toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+  }
+}
+
 }  // namespace
 }  // namespace pellacor

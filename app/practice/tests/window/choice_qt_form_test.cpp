@@ -21,6 +21,7 @@
 #include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 #include "shell/tests/hostile_pages.h"
 #include "program/settings.h"
 #include "shell/tests/test_support.h"
@@ -682,6 +683,27 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
   const QStringList requests = trap.requests.filter(QRegularExpression(QStringLiteral("^GET /(?!refresh )")));
   EXPECT_TRUE(requests.isEmpty()) << requests.join(u' ').toStdString();
   form->close();
+}
+
+// A huge practice blank page and a huge progress file are refused unread and named to the
+// learner; the questions still come up, in the built-in empty page.
+TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsStillShown) {
+  tellLearnerOfRefusedFiles();
+  const QStringList huge = {install_.path("grammarguide/zerovir_grammarqtblank.htm"),
+                            practice::progressFilePath(programState().LearnerDir, "lib/newdedevir.dat")};
+  for (const QString& path : huge) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse
+  }
+  ChoiceQtForm* form = openForm();
+  ASSERT_TRUE(waitFor([&] { return form->pageReady(); }));
+  // Both were told by the time the page is up (the box never holds the page back).
+  for (const QString& path : huge)
+    EXPECT_TRUE(waitFor([&] { return log_.texts.contains(refusedFileText(path)); }, 1000)) << path.toStdString();
+  EXPECT_TRUE(test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('Problem0')")).toBool());
+  form->close();
+  practice::setRefusedFileHandler({});
 }
 
 // The "词典" link and the sentence icon go through the word look-ups of the grammar guide.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include "catalogue/import/import_rules.h"
@@ -185,6 +187,16 @@ TEST_F(ImportRunTest, EveryStopLeavesTheBookByteIdentical) {
   ImportOutcome gone = run(request("missing.txt", false));
   EXPECT_EQ(gone.kind, ImportOutcome::Kind::Problem);
   EXPECT_TRUE(gone.message.startsWith(QStringLiteral("无法读取要导入的文件：")));
+
+  // A huge file is refused at once, unread, naming the file.
+  writeFile(f.root() + "/huge.txt", kTogether);
+  ASSERT_TRUE(QFile(f.root() + "/huge.txt").resize(qint64(2) << 30));  // sparse
+  QElapsedTimer clock;
+  clock.start();
+  ImportOutcome huge = run(request("huge.txt", false));
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(huge.kind, ImportOutcome::Kind::Problem);
+  EXPECT_EQ(huge.message, kTooLarge.arg(QDir::toNativeSeparators(f.root() + "/huge.txt")));
 
   EXPECT_EQ(readFile(book()), before);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include "catalogue/model/catalogue_io.h"
@@ -90,6 +92,20 @@ TEST(CatalogueIo, ReadsGuideIndexLibrariesAndCounts) {
   ASSERT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries[3].grammarCode, 4001);
   EXPECT_TRUE(readQuestionIndex(f.install() + "/none.idx").empty());
+  {
+    // A huge index is refused at once, unread, and named to the learner.
+    QFile huge(f.install() + "/huge.idx");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(2) << 30));  // sparse
+    huge.close();
+    QStringList refused;
+    const auto previous = practice::setRefusedFileHandler([&](const QString& p) { refused << p; });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(readQuestionIndex(huge.fileName()).empty());
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(refused, QStringList{huge.fileName()});
+    practice::setRefusedFileHandler(previous);
+  }
   EXPECT_EQ(typicalQuestionCount(f.install() + "/dedevir.idx", 3012), 2);
   EXPECT_EQ(typicalQuestionCount(f.install() + "/dedevir.idx", 4001), 0);
   EXPECT_EQ(typicalQuestionCount(f.install() + "/none.idx", 3012), -1);
