@@ -18,6 +18,7 @@
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "progress.h"
+#include "program/learner_files.h"
 #include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
@@ -690,7 +691,7 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
 TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsStillShown) {
   tellLearnerOfRefusedFiles();
   const QStringList huge = {install_.path("grammarguide/zerovir_grammarqtblank.htm"),
-                            practice::progressFilePath(programState().LearnerDir, "lib/newdedevir.dat")};
+                            progressFileOf(programState().LearnerDir, "lib/newdedevir.dat")};
   for (const QString& path : huge) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
