@@ -66,22 +66,29 @@ struct SubmitResult {
   bool progressSaved = true;
 };
 
-// A call the window makes on its calling window by name.
-struct Callback {
-  QString method;
-  QStringList args;
-  bool operator==(const Callback&) const = default;
+// What the catalogue must learn after a run changed one of the learner's books or libraries.
+struct BookEvent {
+  enum class Kind {
+    Added,    // a new book file: the catalogue adds its node
+    Changed,  // a book or an imported library changed: its node's count is read again
+    Emptied,  // every question of a book or an imported library was deleted: it goes
+  };
+  Kind kind = Kind::Changed;
+  QString bookType;  // Added, Changed: "DigestChoice" (a book) or "ImportChoice" (an imported library)
+  QString file;      // the book or the imported library; Emptied: the book, "" for an imported library
+  QString library;   // Emptied: the library the catalogue has selected
+  bool operator==(const BookEvent&) const = default;
 };
 
 struct CloseResult {
-  std::vector<Callback> calls;
+  std::vector<BookEvent> events;
   QString error;  // set when a learner file could not be written
 };
 
-// Result of an extraction: count (or -1 failure, -2 already in the book) and the call-back.
+// Result of an extraction: count (or -1 failure, -2 already in the book) and what changed.
 struct DigestResult {
   int result = 0;
-  std::optional<Callback> call;
+  std::optional<BookEvent> event;
 };
 
 // The comment area of a revealed question.
@@ -169,7 +176,7 @@ class PracticeSession {
   // 1 stored, -1 refused by the library or malformed choices.
   int modifyQuestion(int n, int k, int answer, const QString& stem, const QString& choices, const QString& comment);
 
-  // Closing: writes what changed and says which call-backs to make. A second call does nothing.
+  // Closing: writes what changed and says what the catalogue must learn. A second call does nothing.
   CloseResult close(const QString& curQtLibFile);
 
   // State (names as the window's).

@@ -140,7 +140,7 @@ class ChoiceQtForm : public QWidget {
   bool checked(const QString& tag) const { return checks_.IsSelected(tag); }
   void toggleCheckbox(const QString& tag);
   void openDigest(int n);
-  void notifyBook(const practice::DigestResult& d);
+  void notifyBook(const practice::BookEvent& e);
   void closeOnce();
   void printView(HtmlView* view);
   QString helpFile() const;

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QRadioButton>
 
+#include "scoring.h"
 #include "selection.h"
 #include "shell/dialogs.h"
 
@@ -35,6 +36,8 @@ class BoardForm : public PracticeDialog {
   Q_OBJECT
  public:
   explicit BoardForm(QWidget* parent = nullptr);
+  // Shows the model's board of a pass: message, score, picture and the digest offer.
+  void showScore(const practice::ScoreBoard& board);
   Q_INVOKABLE void SetScore(int nScore);
   Q_INVOKABLE void NoDigestWrong();
   void setMessage(const QString& text);
