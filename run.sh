@@ -10,11 +10,6 @@ case "$product" in
 esac
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
-dir=build/dist/$product
-if [ ! -x "$dir/pellacor" ]; then
-  echo "Built the libraries into $dir; the program itself is not part of the build yet."
-  exit 0
-fi
-cd "$dir"
+cd "build/dist/$product"
 export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}
 exec ./pellacor "${@:2}"

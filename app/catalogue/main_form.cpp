@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QScreen>
 
@@ -40,7 +39,7 @@ MainForm::MainForm(int mode, const QString& formName, QWidget* parent) : QWidget
 }
 
 void MainForm::Form_Load() {
-  // 1-2: caption, skin, links.
+  // Caption, skin, links.
   SetupWindow(this, false);
   setSkinBackground(this, joinPath(programState().SkinDir, QStringLiteral("GrammarGuideForm")));
   auto* caption = addLabel(this, QStringLiteral("lbCaption"), windowTitle(), QRect(12, 0, 600, 30));
@@ -65,13 +64,13 @@ void MainForm::Form_Load() {
   showSwitchLinks(false);  // until a practice window is open
   setBookSelected(false);   // nothing is selected yet
 
-  // 3: version label.
+  // Version label.
   QString version = versionLabel(programState().ProductCode);
   auto* lbVersion = addLabel(this, QStringLiteral("lbVersion"), version, QRect(1024 - 150, 768 - 24, 140, 20));
   lbVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbVersion->setStyleSheet(QStringLiteral("color:#51606f;"));
 
-  // 5: the two popup menus; their commands go through WindowProc like the ids of a window procedure.
+  // The two popup menus; their commands go through WindowProc like the ids of a window procedure.
   for (const MenuItem& item : wordMenuItems()) {
     int id = item.id;
     wordMenu_.addAction(item.text, this, [this, id] { WindowProc(id); });
@@ -79,7 +78,7 @@ void MainForm::Form_Load() {
   wordMenu_.setTitle(QStringLiteral("查单词"));
   treeMenu_.setTitle(QStringLiteral("题库"));
 
-  // 9: the browser view covers the panels while the start page shows.
+  // The browser view covers the panels while the start page shows.
   int screenHeight = screenHeightOverride() > 0 ? screenHeightOverride()
                      : screen() != nullptr      ? screen()->geometry().height()
                                                 : 768;
@@ -96,10 +95,8 @@ void MainForm::Form_Load() {
   wbContent->setGeometry(1, area.top() - 2, width() - 2, area.height() + 1);
   wbContent->raise();
 
-  // 10: page events go to EHtmlEventHandler by name.
+  // Page events go to EHtmlEventHandler by name.
   connectPageEvents(wbContent);
-
-  // 11
   centreOnScreen(this);
 }
 
@@ -291,16 +288,7 @@ void MainForm::lkbChangeDataDir_click() {
   runFolderChooser(this, false, QStringLiteral("请指定用于存放学习纪录的文件夹"), this);
   if (destDir_.isEmpty()) return;
   QString oldLearnerDir = state.LearnerDir;
-  state.DataDir = withoutTrailingSeparator(destDir_);
-  SaveUserSetting(QStringLiteral("UserDataDir-") + state.LearnerName, state.DataDir);
-  state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
-  QDir().mkpath(state.LearnerDir);
-  if (!QFileInfo(state.LearnerDir).isDir()) {
-    showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
-                MessageKind::Warning, this);
-    return;
-  }
-  PrepareLearnerFolder(state, state.LearnerDir);
+  if (!ChangeDataDir(state, destDir_)) return;
   wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(state.DataDir));
   if (oldLearnerDir != state.LearnerDir &&
       showMessage(QStringLiteral("要将学习记录拷贝到新指定的文件夹吗？"), MessageKind::Question, this)) {

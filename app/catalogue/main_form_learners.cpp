@@ -5,6 +5,7 @@
 #include "shell/learners.h"
 #include "shell/manage_user_form.h"
 #include "shell/messages.h"
+#include "program/learner_files.h"
 #include "program/program_state.h"
 #include "program/record_copy.h"
 
@@ -30,7 +31,7 @@ void MainForm::RecordBackup() {
     showMessage(result.message, MessageKind::Warning, this);
     return;
   }
-  QString done = QStringLiteral("学习记录已经备份到 %1。").arg(joinPath(folder, state.LearnerName + QStringLiteral(".ile")));
+  QString done = QStringLiteral("学习记录已经备份到 %1。").arg(learnerFolder(folder, state.LearnerName));
   QString note = skippedLinksNote(result.skippedLinks);
   showMessage(note.isEmpty() ? done : done + QStringLiteral("\n\n") + note, MessageKind::Information, this);
 }

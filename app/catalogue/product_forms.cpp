@@ -25,11 +25,6 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   int treeHeight = catalogue.height() - 230;
   c.treeQuestion = tree(c.piChoiceQt, QStringLiteral("treeQuestion"), QStringLiteral("题库目录"), QRect(10, 36, w, treeHeight));
   c.treeQuestion->setContextMenuPolicy(Qt::CustomContextMenu);
-  c.lbCatalogueMissing = label(c.piChoiceQt, QStringLiteral("lbCatalogueMissing"),
-                               QStringLiteral("题库目录功能尚未完成，暂时没有可选的题库。"), QRect(20, 60, w - 20, 48));
-  c.lbCatalogueMissing->setWordWrap(true);
-  c.lbCatalogueMissing->setStyleSheet(QStringLiteral("color:#8a4b08;"));
-  c.lbCatalogueMissing->hide();
   int y = 36 + treeHeight + 6;
   c.lbHint = label(c.piChoiceQt, QStringLiteral("lbHint"),
                    mode == 6 ? QStringLiteral("请在上面选一个题库或类别，再点右边的“练习”或“测验”。")
@@ -90,13 +85,8 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   return c;
 }
 
-// The catalogue module provides InitAllListBoxs (catalogue and, in mode 5, the article tree);
-// until it does, the panels say so. True when it was there.
-bool fillCatalogue(MainForm* form, CataloguePanel& c) {
-  bool built = callOperation(form, QStringLiteral("InitAllListBoxs"));
-  c.lbCatalogueMissing->setVisible(!built);
-  return built;
-}
+// InitAllListBoxs fills the catalogue and, in mode 5, the article tree.
+void fillCatalogue(MainForm* form) { callOperation(form, QStringLiteral("InitAllListBoxs")); }
 
 }  // namespace
 
@@ -152,12 +142,6 @@ void GrammarGuideForm::buildControls() {
   progress->setAccessibleName(QStringLiteral("查找进度"));
   progress->setGeometry(130, 612, 140, 16);
   progress->hide();
-  // The article tree is filled with the catalogue; until that is built, the panel says so.
-  QLabel* treeMissing = addLabel(piDir, QStringLiteral("lbGrammarMissing"), QStringLiteral("语法目录功能尚未完成，暂时没有可读的语法讲解。"),
-                                 QRect(20, 130, 240, 48));
-  treeMissing->setWordWrap(true);
-  treeMissing->setStyleSheet(QStringLiteral("color:#8a4b08;"));
-  treeMissing->hide();
   SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除下方列表框中选中的标记"),
                                     QRect(10, 636, 260, 24));
   dirBottom_ = {searching, progress, removeBookmark};
@@ -250,8 +234,7 @@ void GrammarGuideForm::applySmallScreenLayout() {
 
 void GrammarGuideForm::enterMainView() {
   if (guidePage_ != nullptr) replaceContentView(std::exchange(guidePage_, nullptr));
-  bool built = fillCatalogue(this, cat_);
-  if (auto* l = piDir->findChild<QLabel*>(QStringLiteral("lbGrammarMissing"))) l->setVisible(!built);
+  fillCatalogue(this);
   wbContent->setGeometry(wbSearch->geometry());
   piDirHead->show();
   for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
@@ -300,7 +283,7 @@ void TolvexMainForm::applySmallScreenLayout() {
 }
 
 void TolvexMainForm::enterMainView() {
-  fillCatalogue(this, cat_);
+  fillCatalogue(this);
   wbContent->hide();
   cat_.piQuestion->show();
   cat_.piChoiceQt->show();

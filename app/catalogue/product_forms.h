@@ -22,7 +22,6 @@ struct CataloguePanel {
   QWidget* piChoiceQt = nullptr;
   QTreeWidget* treeQuestion = nullptr;
   QLabel* lbHint = nullptr;
-  QLabel* lbCatalogueMissing = nullptr;
   QWidget* piQuestion = nullptr;
   QVector<QWidget*> bottomControls;  // level rows and legend: they move up on a small screen
 };

@@ -7,6 +7,7 @@
 
 #include "names.h"
 #include "program/gbk_text.h"
+#include "program/learner_files.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
 #include "program/program_state.h"
@@ -33,7 +34,7 @@ std::optional<QString> loginRefusal(const QString& text, bool entrySelected) {
 
 QStringList learnerNamesIn(const QString& dir) {
   QStringList names;
-  const auto entries = QDir(dir).entryList({QStringLiteral("*.ile")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  const auto entries = QDir(dir).entryList({learnerFolderName(QStringLiteral("*"))}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& entry : entries) names << entry.section(QLatin1Char('.'), 0, 0);
   return names;
 }
@@ -43,6 +44,22 @@ QString withoutTrailingSeparator(const QString& path) {
   return path;
 }
 
+namespace {
+
+// The setting that holds a learner's data directory.
+QString dataDirKey(const QString& learner) { return QStringLiteral("UserDataDir-") + learner; }
+
+// Creates state.LearnerDir when missing; false after a message when it cannot be made.
+bool makeLearnerFolder(const ProgramState& state) {
+  QDir().mkpath(state.LearnerDir);
+  if (QFileInfo(state.LearnerDir).isDir()) return true;
+  showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
+              MessageKind::Warning);
+  return false;
+}
+
+}  // namespace
+
 bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDialog) {
   state.LearnerDir = learnerFolder(recordsDir(state), state.LearnerName);
   QDir().mkpath(state.LearnerDir);
@@ -51,7 +68,7 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
                 MessageKind::Warning);
     return false;
   }
-  const QString dirKey = QStringLiteral("UserDataDir-") + state.LearnerName;
+  const QString dirKey = dataDirKey(state.LearnerName);
   state.DataDir = ReadUserSetting(dirKey);
   if (state.DataDir.isEmpty()) {
     state.DataDir = recordsDir(state);
@@ -73,13 +90,16 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
     }
     state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
   }
-  QDir().mkpath(state.LearnerDir);
-  if (!QFileInfo(state.LearnerDir).isDir()) {
-    showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
-                MessageKind::Warning);
-    return false;
-  }
-  return PrepareLearnerFolder(state, state.LearnerDir);
+  return makeLearnerFolder(state) && PrepareLearnerFolder(state, state.LearnerDir);
+}
+
+bool ChangeDataDir(ProgramState& state, const QString& dataDir) {
+  state.DataDir = withoutTrailingSeparator(dataDir);
+  SaveUserSetting(dataDirKey(state.LearnerName), state.DataDir);
+  state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
+  if (!makeLearnerFolder(state)) return false;
+  PrepareLearnerFolder(state, state.LearnerDir);  // a sub-folder it cannot make was reported; the folder is in use
+  return true;
 }
 
 int CopyFolder(const QString& source, const QString& destination) {
@@ -108,16 +128,8 @@ bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) 
       !QFileInfo::exists(joinPath(learnerDir, state.CommentFileName))) {
     // The blank comment file has one slot per question of the first library.
     QString dataFile = resolveInstalled(state.InstallDir, state.LibraryFiles.value(0).dataFile);
-    auto dataPath = toGbk(dataFile);
     auto commentPath = toGbk(joinPath(learnerDir, state.CommentFileName));
-    int count = -1;
-    if (dataPath && commentPath) {
-      int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, dataPath->constData(), "rb", -1);
-      if (h >= 0) {
-        count = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);
-        VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
-      }
-    }
+    const int count = commentPath ? libraryQuestionCount(dataFile) : -1;
     if (count < 0 || VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, commentPath->constData(), count) < 0) {
       // The learner can still work; the file is made at the next start once the library is there.
       showMessage(QStringLiteral("题库文件 ") + dataFile + QStringLiteral(" 打不开，暂时不能为您建立笔记文件 ") +
@@ -125,8 +137,7 @@ bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) 
                   MessageKind::Warning);
     }
   }
-  for (const QString& sub : {QStringLiteral("userguide"), QStringLiteral("userbook_choice")}) {
-    QString path = joinPath(learnerDir, sub);
+  for (const QString& path : {userguideDir(learnerDir), userbookDir(learnerDir)}) {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
       showMessage(QStringLiteral("不能建立文件夹 ") + path + QStringLiteral("，请检查磁盘是否可写。"), MessageKind::Warning);
       return false;

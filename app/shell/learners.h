@@ -29,6 +29,10 @@ using RecordDirDialog = std::function<QString(const QString& storedDataDir)>;
 // a message) when the program cannot go on.
 bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDialog);
 
+// The learner's records go to dataDir from now on: the choice is stored and the learner folder
+// there made and prepared. False (after a message) when the folder cannot be made.
+bool ChangeDataDir(ProgramState& state, const QString& dataDir);
+
 // Creates what a learner folder holds from the start: the comment file (mode 5) and the two
 // sub-folders. False (after a message) when a folder cannot be created.
 bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir);

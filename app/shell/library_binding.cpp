@@ -50,6 +50,10 @@ void useBinding() {
   setLibraryGateway(&b);
 }
 
+// The program (and every window test) reaches the libraries beside it from its first call on,
+// before any folder is set: the binding is in effect from the start.
+[[maybe_unused]] const bool kBoundFromTheStart = (useBinding(), true);
+
 }  // namespace
 
 QString libraryFileName(Library lib) {

@@ -8,6 +8,7 @@
 #include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "shell/messages.h"
+#include "program/learner_files.h"
 #include "program/program_state.h"
 #include "program/settings.h"
 
@@ -63,14 +64,14 @@ static bool prepareRecordsFolder(ProgramState& state) {
 }
 
 StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
-  // 1-3: the product and its tables.
+  // The product and its tables.
   int mode = state.ProductMode;
   state = ProgramState{};
   setProductTables(state, mode);
   state.LaunchOrigin = kFromMainWindow;
   state.PracticeOpen = false;
 
-  // 4: InstallDir is the current directory from here on.
+  // InstallDir is the current directory from here on.
   state.InstallDir = withoutTrailingSeparator(QDir::cleanPath(hooks.installDir));
   if (state.InstallDir == QStringLiteral("/")) state.InstallDir.clear();
   QDir::setCurrent(state.InstallDir.isEmpty() ? QStringLiteral("/") : state.InstallDir);
@@ -84,15 +85,14 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
     }
   }
 
-  // 5: location values for sibling programs.
+  // Location values for sibling programs.
   writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath"), state.InstallDir + QLatin1Char('/'));
   writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("ExeName"), QStringLiteral("pellacor"));
 
-  // 6-7
   applyCommandLine(state, hooks.commandLine);
   VC_CALL(Corvalis, -1, vcSetProductMode, state.ProductMode);
 
-  // 8: content index file.
+  // Content index file.
   QStringList lines;
   if (!readContentIndex(joinPath(state.InstallDir, contentIndexFile(state.ProductMode)), &lines)) {
     showMessage(QStringLiteral("内容索引文件打开错误 \""), MessageKind::Warning);
@@ -102,21 +102,20 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   state.SettingsAppName = lines.value(3);
   if (state.SettingsAppName.isEmpty()) state.SettingsAppName = productTitle(state.ProductMode);
 
-  // 9: server probe, under the hourglass.
+  // Server probe, under the hourglass.
   if (hooks.busy) hooks.busy(true);
   ProbeResult probe = probeServers(serverConfigFromSettings(), state.InstallDir, hooks.readPage);
   if (hooks.busy) hooks.busy(false);
   state.StartPageBase = probe.startPageBase;
   state.MediaBase = probe.mediaBase;
 
-  // 10-11
   if (majorVersion(hooks.engineVersion) <= 5) {
     if (hooks.ieVersionDialog) hooks.ieVersionDialog();
     return StartupEnd::OldEngine;
   }
   VC_CALL(Marlowic, void(), vcMarlowicNop);
 
-  // 12: scratch folder and skins. What start-up would write beside the program goes to the
+  // Scratch folder and skins. What start-up would write beside the program goes to the
   // records folder, which is the product folder unless that is read-only (an installed package).
   state.RecordsDir = recordsFolder(state.InstallDir, state.ProductMode);
   QString tmp = tempFolder(state);
@@ -131,7 +130,7 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   }
   state.SkinDir = joinPath(state.InstallDir, QStringLiteral("grammarinterface"));
 
-  // 13: one running copy per product. A lock left by a copy that died is taken over.
+  // One running copy per product. A lock left by a copy that died is taken over.
   QDir().mkpath(hooks.lockDir);
   lock_ = std::make_unique<QLockFile>(joinPath(hooks.lockDir, QStringLiteral("pellacor-%1.lock").arg(state.ProductMode)));
   lock_->setStaleLockTime(0);
@@ -149,7 +148,7 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
     return StartupEnd::SecondCopy;
   }
 
-  // 14-15: the learner. Mode 6 takes the learner registered in the sibling word product when
+  // The learner. Mode 6 takes the learner registered in the sibling word product when
   // there is one, and otherwise asks like mode 5 so the product also works on its own.
   QString name = ReadUserSetting(QStringLiteral("UserName"));
   bool fromSibling = false;
@@ -167,7 +166,6 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   }
   SaveUserSetting(QStringLiteral("UserName"), state.LearnerName);
 
-  // 16-17
   if (!OpenLearnerFolder(state, hooks.recordDirDialog)) return StartupEnd::LearnerFolderFailed;
   if (hooks.showMainWindow) hooks.showMainWindow(state);
   return StartupEnd::MainWindowShown;

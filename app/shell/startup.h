@@ -41,7 +41,7 @@ struct StartupHooks {
 
 class Startup {
  public:
-  // Runs every step; the lock taken in step 13 is kept while this object lives.
+  // Runs every step of start-up; the lock of the running copy is kept while this object lives.
   StartupEnd run(ProgramState& state, const StartupHooks& hooks);
 
  private:

@@ -313,7 +313,7 @@ std::vector<GuideDocument> guideDocuments(const QString& installDir, const QStri
     qsizetype underscore = name.indexOf(u'_');
     if (underscore < 0) continue;
     QString id = name.mid(underscore + 1, name.size() - underscore - 1 - 4);
-    QString marked = learnerDir + QStringLiteral("/userguide/") + name;
+    QString marked = userguideDir(learnerDir) + u'/' + name;
     docs.push_back({id, QFileInfo(marked).isFile() ? marked : folder.filePath(name)});
   }
   return docs;

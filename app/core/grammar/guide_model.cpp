@@ -50,7 +50,7 @@ std::optional<QString> GuideModel::documentPath(const QString& grammarId) const 
   QDir folder(installDir_ + QStringLiteral("/grammarguide"));
   for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
     if (!name.endsWith(ending)) continue;
-    QString marked = learnerDir_ + QStringLiteral("/userguide/") + name;
+    QString marked = userguideDir(learnerDir_) + u'/' + name;
     if (QFileInfo(marked).isFile()) return marked;
     return folder.filePath(name);
   }
@@ -83,7 +83,7 @@ std::vector<int> GuideModel::questionsOfCatalogueNode(int catalogueNode) const {
 
 GuideModel::Progress GuideModel::readProgress() const {
   Progress p;
-  p.answers = libraryAnswers(installDir_ + u'/' + grammarDataFile(), true).value_or(std::vector<int32_t>{});
+  p.answers = libraryAnswers(installDir_ + u'/' + grammarDataFile()).value_or(std::vector<int32_t>{});
   p.last = lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, grammarDataFile())), index.size());
   return p;
 }
@@ -114,7 +114,7 @@ std::optional<QString> GuideModel::writeRecords() const {
 }
 
 ResetResult GuideModel::resetRecords(int catalogueNode) const {
-  int questions = libraryQuestionCount(installDir_ + u'/' + grammarDataFile(), true);
+  int questions = libraryQuestionCount(installDir_ + u'/' + grammarDataFile());
   return resetQuestionsInProgressFile(progressFileOf(learnerDir_, grammarDataFile()), questions,
                                       questionsOfCatalogueNode(catalogueNode));
 }

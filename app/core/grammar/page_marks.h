@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "program/learner_files.h"
+
 namespace pellacor {
 
 struct PageMark {
@@ -49,7 +51,7 @@ inline const QString kMarkFileWriteError = QStringLiteral("书签文件写错误
 // The files of one learner's marks.
 class MarkStore {
  public:
-  explicit MarkStore(const QString& learnerDir) : folder_(learnerDir + QStringLiteral("/userguide")) {}
+  explicit MarkStore(const QString& learnerDir) : folder_(userguideDir(learnerDir)) {}
 
   QString markFilePath(const QString& grammarId) const;
   // The point's marks (none without a file); nullopt when the file is there but unreadable or

@@ -4,25 +4,23 @@
 
 #include <algorithm>
 
-#include "progress.h"
+#include "program/learner_files.h"
 
 namespace pellacor::practice {
 
 QString wrongBookName() { return QStringLiteral("错题本"); }
 
 QString bookHead(const QString& qtLibFile) {
-  const QString name = fileNamePart(qtLibFile);
+  const QString name = baseFileName(qtLibFile);
   return name.left(std::max<qsizetype>(0, name.size() - 4)) + u'-';
 }
 
-QString bookFolder(const QString& learnerDir) { return learnerDir + QStringLiteral("/userbook_choice"); }
-
 QString bookFilePath(const QString& learnerDir, const QString& qtLibFile, const QString& name) {
-  return bookFolder(learnerDir) + u'/' + bookHead(qtLibFile) + name + QStringLiteral(".usd");
+  return userbookDir(learnerDir) + u'/' + bookHead(qtLibFile) + name + QStringLiteral(".usd");
 }
 
 QStringList booksOfLibrary(const QString& learnerDir, const QString& qtLibFile) {
-  QDir dir(bookFolder(learnerDir));
+  QDir dir(userbookDir(learnerDir));
   const QString head = bookHead(qtLibFile);
   QStringList books;
   // The head may hold wildcard characters of its own; compare names instead of globbing them.
@@ -32,7 +30,7 @@ QStringList booksOfLibrary(const QString& learnerDir, const QString& qtLibFile) 
 }
 
 QString bookOwnName(const QString& bookFile) {
-  const QString name = fileNamePart(bookFile);
+  const QString name = baseFileName(bookFile);
   const qsizetype dash = name.indexOf(u'-');
   const qsizetype end = name.endsWith(QStringLiteral(".usd"), Qt::CaseInsensitive) ? name.size() - 4 : name.size();
   return dash < 0 ? QString() : name.mid(dash + 1, end - dash - 1);

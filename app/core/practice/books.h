@@ -18,9 +18,6 @@ QString wrongBookName();
 // "<library file name without directory and its last four characters>-".
 QString bookHead(const QString& qtLibFile);
 
-// learnerDir + "/userbook_choice".
-QString bookFolder(const QString& learnerDir);
-
 // learnerDir + "/userbook_choice/" + head + name + ".usd".
 QString bookFilePath(const QString& learnerDir, const QString& qtLibFile, const QString& name);
 

@@ -8,6 +8,7 @@
 #include "books.h"
 #include "gbk.h"
 #include "int_array_file.h"
+#include "program/learner_files.h"
 #include "selection.h"
 
 namespace pellacor::practice {
@@ -37,7 +38,7 @@ QString PracticeSession::tempDir() const {
   return ctx_.tempDir.isEmpty() ? resolve(QStringLiteral("alltmpfile")) : ctx_.tempDir;
 }
 
-QString PracticeSession::progressFile() const { return progressFilePath(ctx_.learnerDir, szQtLibFile); }
+QString PracticeSession::progressFile() const { return progressFileOf(ctx_.learnerDir, szQtLibFile); }
 
 bool PracticeSession::openLibrary(const QString& qtLibFile, bool scrambled) {
   hQuizFile = engine_.open(resolve(qtLibFile), scrambled);
@@ -58,8 +59,6 @@ void PracticeSession::readProgressAndAnswers() {
 
 namespace {
 
-bool endsWithLower(const QString& s, QStringView suffix) { return s.toLower().endsWith(suffix); }
-
 // Only numbers of existing records can be candidates.
 void keepExisting(std::vector<int32_t>& list, int count) {
   std::erase_if(list, [count](int32_t n) { return n < 0 || n >= count; });
@@ -77,7 +76,7 @@ int PracticeSession::loadChoiceQuiz(const QString& userQtLib, const QString& qtL
   if (userQtLib.isEmpty()) nQtLibKind = LibKind::Library;
   else if (userQtLib == u"?UserImport") nQtLibKind = LibKind::Import;
   else nQtLibKind = LibKind::Book;
-  const bool plainFile = endsWithLower(qtLibFile, u"imp");
+  const bool plainFile = isImportedLibrary(qtLibFile);
   if (!openLibrary(qtLibFile, !plainFile)) return 0;
 
   anCandidateQtNo.clear();
@@ -117,9 +116,8 @@ int PracticeSession::loadPreselected(const QString& qtLibFile, const std::vector
   szIdxFile.clear();
   szUserQtLib.clear();
   nUserDoneRange = 2;
-  const QString ext = qtLibFile.right(3).toLower();
-  nQtLibKind = ext == u"usd" ? LibKind::Book : ext == u"imp" ? LibKind::Import : LibKind::Library;
-  if (!openLibrary(qtLibFile, ext == u"dat")) return 0;
+  nQtLibKind = isBookFile(qtLibFile) ? LibKind::Book : isImportedLibrary(qtLibFile) ? LibKind::Import : LibKind::Library;
+  if (!openLibrary(qtLibFile, isScrambledLibrary(qtLibFile))) return 0;
   if (nQtLibKind == LibKind::Import) nUserLibQtNum = nQtNumInLib;
   anCandidateQtNo = preselected;
   keepExisting(anCandidateQtNo, nQtNumInLib);
@@ -396,7 +394,7 @@ bool PracticeSession::saveProgress(const std::vector<bool>& keep) {
 
 namespace {
 
-// Adds the numbers to a book file in one atomic write; the result and the call-back of the catalogue.
+// Adds the numbers to a book file in one atomic write; the result and what the catalogue must learn.
 DigestResult addToBook(const QString& book, const std::vector<int32_t>& existing, bool existed,
                        const std::vector<int32_t>& added) {
   DigestResult d;
@@ -410,9 +408,9 @@ DigestResult addToBook(const QString& book, const std::vector<int32_t>& existing
     }
   }
   if (!existed && QFile::exists(book))
-    d.call = Callback{QStringLiteral("AddNewBook"), {QStringLiteral("DigestChoice"), book, QStringLiteral("-1")}};
+    d.event = BookEvent{BookEvent::Kind::Added, QStringLiteral("DigestChoice"), book, {}};
   else if (existed)
-    d.call = Callback{QStringLiteral("RefreshUserbookInfo"), {QStringLiteral("DigestChoice"), book}};
+    d.event = BookEvent{BookEvent::Kind::Changed, QStringLiteral("DigestChoice"), book, {}};
   return d;
 }
 
@@ -548,8 +546,8 @@ CloseResult PracticeSession::close(const QString& curQtLibFile) {
 
   if (nUserLibQtNum >= 1 && d >= nUserLibQtNum) {
     engine_.close(h);
-    r.calls.push_back({QStringLiteral("DeleteBook"),
-                       {nQtLibKind == LibKind::Import ? QString() : szUserQtLib, curQtLibFile}});
+    r.events.push_back({BookEvent::Kind::Emptied, {}, nQtLibKind == LibKind::Import ? QString() : szUserQtLib,
+                        curQtLibFile});
   } else if (d == 0) {
     engine_.close(h);
     if (changed && !saveProgress()) failed(progressFile());
@@ -564,19 +562,19 @@ CloseResult PracticeSession::close(const QString& curQtLibFile) {
       for (const QString& book : booksOfLibrary(ctx_.learnerDir, szQtLibFile)) {
         const std::vector<int32_t> entries = renumberBook(readIntArrayFile(book), deleted);
         if (entries.empty() ? !QFile::remove(book) : !writeIntArrayFile(book, entries)) failed(book);
-        r.calls.push_back({QStringLiteral("RefreshUserbookInfo"), {QStringLiteral("DigestChoice"), book}});
+        r.events.push_back({BookEvent::Kind::Changed, QStringLiteral("DigestChoice"), book, {}});
       }
       std::vector<bool> keep(static_cast<size_t>(nQtNumInLib), true);
       for (int32_t n : deleted) keep[n] = false;
       if (!saveProgress(keep)) failed(progressFile());
-      r.calls.push_back({QStringLiteral("RefreshUserbookInfo"), {QStringLiteral("ImportChoice"), curQtLibFile}});
+      r.events.push_back({BookEvent::Kind::Changed, QStringLiteral("ImportChoice"), curQtLibFile, {}});
     }
   } else {
     engine_.close(h);
     const QString book = resolve(szUserQtLib);
     if (!writeIntArrayFile(book, withoutNumbers(readIntArrayFile(book), deleted))) failed(book);
     if (changed && !saveProgress()) failed(progressFile());
-    r.calls.push_back({QStringLiteral("RefreshUserbookInfo"), {QStringLiteral("DigestChoice"), szUserQtLib}});
+    r.events.push_back({BookEvent::Kind::Changed, QStringLiteral("DigestChoice"), szUserQtLib, {}});
   }
   bDegreeChanged = bChoiceChanged = false;
   return r;

@@ -68,24 +68,31 @@ struct SubmitResult {
   bool endedTest = false;  // the degrees hidden during the test may show again
 };
 
-// A call the window makes on its calling window by name.
-struct Callback {
-  QString method;
-  QStringList args;
-  bool operator==(const Callback&) const = default;
+// What the catalogue must learn after a run changed one of the learner's books or libraries.
+struct BookEvent {
+  enum class Kind {
+    Added,    // a new book file: the catalogue adds its node
+    Changed,  // a book or an imported library changed: its node's count is read again
+    Emptied,  // every question of a book or an imported library was deleted: it goes
+  };
+  Kind kind = Kind::Changed;
+  QString bookType;  // Added, Changed: "DigestChoice" (a book) or "ImportChoice" (an imported library)
+  QString file;      // the book or the imported library; Emptied: the book, "" for an imported library
+  QString library;   // Emptied: the library the catalogue has selected
+  bool operator==(const BookEvent&) const = default;
 };
 
 struct CloseResult {
-  std::vector<Callback> calls;
+  std::vector<BookEvent> events;
   QString error;  // set when a learner file could not be written
 };
 
 // Result of an extraction: count (or -1 failure, -2 already in the book, -3 the book is the
-// questions' own library) and the call-back.
+// questions' own library) and what changed.
 constexpr int kDigestIntoSource = -3;
 struct DigestResult {
   int result = 0;
-  std::optional<Callback> call;
+  std::optional<BookEvent> event;
 };
 
 // The comment area of a revealed question.
@@ -216,7 +223,7 @@ class PracticeSession {
   bool showsLearnerNotes() const { return ctx_.productMode == 5; }
   static AfterClose afterClose(StartedFrom from);
 
-  // Closing: writes what changed and says which call-backs to make. A second call does nothing.
+  // Closing: writes what changed and says what the catalogue must learn. A second call does nothing.
   CloseResult close(const QString& curQtLibFile);
 
   // State (names as the window's).

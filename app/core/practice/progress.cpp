@@ -4,14 +4,14 @@
 
 namespace pellacor::practice {
 
-QString fileNamePart(const QString& path) {
-  const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  return path.mid(cut + 1);
+ProgressEntry decodeProgress(int32_t value) {
+  const auto bits = static_cast<uint32_t>(value);
+  const int degree = static_cast<int>(bits % 65536u);
+  const int last = static_cast<int>(bits / 65536u);
+  return {degree <= kMaxDegree ? degree : 0, last <= kMaxLastChoice ? last : 0};
 }
 
-QString progressFilePath(const QString& learnerDir, const QString& qtLibFile) {
-  return learnerDir + u'/' + fileNamePart(qtLibFile) + QStringLiteral(".qtag");
-}
+int32_t withoutLastChoice(int32_t value) { return progressValue(decodeProgress(value).degree, 0); }
 
 Progress readProgress(const QString& path, int count) {
   Progress p;
@@ -20,10 +20,9 @@ Progress readProgress(const QString& path, int count) {
   p.lastChoice.assign(n, 0);
   const std::vector<int32_t> stored = readIntArrayFile(path);
   for (size_t i = 0; i < n && i < stored.size(); ++i) {
-    const int degree = progressDegree(stored[i]);
-    const int last = progressLastChoice(stored[i]);
-    p.degree[i] = degree <= kMaxDegree ? degree : 0;
-    p.lastChoice[i] = last <= 5 ? last : 0;
+    const ProgressEntry e = decodeProgress(stored[i]);
+    p.degree[i] = e.degree;
+    p.lastChoice[i] = e.lastChoice;
   }
   return p;
 }

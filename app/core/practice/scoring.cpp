@@ -46,7 +46,8 @@ ScoreBoard scoreBoard(bool testMode, int pageCount, int done, int wrong, bool ow
     b.message = QStringLiteral("这次一共做了 %1 题,其中做对 %2 题").arg(done).arg(right);
   b.score = base > 0 ? roundHalfEven(100.0 * right / base) : 0;
   b.picture = boardPicture(b.score);
-  b.offerDigest = !ownQuestions && b.score < 95;
+  b.digestHint = !ownQuestions;
+  b.offerDigest = b.digestHint && b.picture != BoardPicture::Full;
   return b;
 }
 

@@ -33,7 +33,8 @@ struct ScoreBoard {
   QString message;       // lbMsg, or the message box text when no board is shown
   int score = 0;
   BoardPicture picture = BoardPicture::Sad;
-  bool offerDigest = false;  // "btDigest" and the hint are shown
+  bool digestHint = false;   // lbDigest: wrong questions can go to the wrong-question book
+  bool offerDigest = false;  // btDigest: ... and this pass has some
 };
 
 // The board after a pass: `pageCount` questions on the page, `done` answered, `wrong` of them wrong.

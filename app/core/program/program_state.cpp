@@ -4,8 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "program/gbk_text.h"
-#include "program/libraries.h"
+#include "program/learner_files.h"
 
 namespace pellacor {
 
@@ -67,14 +66,7 @@ GuideFiles guideFiles(int mode, bool second) {
 
 QString libraryCaption(const QString& installDir, const LibraryFile& lib) {
   // The count is the library's own, so the caption stays true whatever the installation ships.
-  int count = -1;
-  if (auto path = toGbk(resolveInstalled(installDir, lib.dataFile))) {
-    int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", -1);
-    if (h >= 0) {
-      count = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);
-      VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
-    }
-  }
+  const int count = libraryQuestionCount(resolveInstalled(installDir, lib.dataFile));
   return count < 0 ? lib.caption : lib.caption + QStringLiteral("(%1题)").arg(count);
 }
 
@@ -82,10 +74,6 @@ QString joinPath(const QString& dir, const QString& name) { return dir + QLatin1
 
 QString resolveInstalled(const QString& installDir, const QString& path) {
   return QDir::isAbsolutePath(path) ? path : joinPath(installDir, path);
-}
-
-QString learnerFolder(const QString& dataDir, const QString& learner) {
-  return joinPath(dataDir, learner + QStringLiteral(".ile"));
 }
 
 QString shownDataDir(const ProgramState& state) {

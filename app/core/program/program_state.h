@@ -73,9 +73,6 @@ QString joinPath(const QString& dir, const QString& name);
 // folder) stays as it is.
 QString resolveInstalled(const QString& installDir, const QString& path);
 
-// The learner folder's name inside a data directory.
-QString learnerFolder(const QString& dataDir, const QString& learner);
-
 // DataDir for showing: the records folder when no data directory was chosen.
 QString shownDataDir(const ProgramState& state);
 

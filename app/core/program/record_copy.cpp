@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "program/learner_files.h"
+
 namespace pellacor {
 namespace fs = std::filesystem;
 namespace {
@@ -186,7 +188,7 @@ RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& c
                                      const CopyFileFn& copyFile) {
   const fs::path learner = resolved(toPath(learnerDir));
   const fs::path folder = resolved(toPath(chosenFolder));
-  const QString folderName = learnerName + QStringLiteral(".ile");
+  const QString folderName = learnerFolderName(learnerName);
   const fs::path target = folder / toPath(folderName);
   if (within(target, learner) || within(learner, target)) {
     return refused(QStringLiteral("不能把学习记录备份到学习记录文件夹 %1 本身或它里面的文件夹，请另选一个文件夹。").arg(toQString(learner)));
@@ -206,7 +208,7 @@ RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& c
 RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName, const QString& learnerDir,
                                       const CopyFileFn& copyFile) {
   const fs::path learner = resolved(toPath(learnerDir));
-  const QString folderName = learnerName + QStringLiteral(".ile");
+  const QString folderName = learnerFolderName(learnerName);
   const fs::path source = resolved(toPath(chosenFolder) / toPath(folderName));
   std::error_code ec;
   if (!fs::is_directory(source, ec)) {

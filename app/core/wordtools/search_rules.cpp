@@ -7,6 +7,7 @@
 
 #include "practice/int_array_file.h"
 #include "program/gbk_text.h"
+#include "program/learner_files.h"
 #include "program/libraries.h"
 #include "program/program_state.h"
 #include "wordtools/word_freq_rules.h"
@@ -67,7 +68,7 @@ QVector<SearchBook> searchBooks(const ProgramState& state) {
   } else if (!state.LibraryFiles.isEmpty()) {
     books.append({QStringLiteral("软件固有题库"), state.LibraryFiles.front().dataFile});
   }
-  const QDir imports(joinPath(state.LearnerDir, QStringLiteral("userbook_choice")));
+  const QDir imports(userbookDir(state.LearnerDir));
   for (const QFileInfo& f : imports.entryInfoList({QStringLiteral("*.imp")}, QDir::Files, QDir::Name))
     books.append({f.completeBaseName(), f.absoluteFilePath()});
   return books;
@@ -115,8 +116,7 @@ SearchResult searchLibrary(const QString& dataFile, const QByteArray& termList, 
   const auto path = toGbk(dataFile);
   const auto notFound = toGbk(notFoundFile);
   if (!path) return result;
-  const bool scrambled = dataFile.endsWith(QLatin1String("dat")) || dataFile.endsWith(QLatin1String("DAT"));
-  const int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", scrambled ? -1 : 0);
+  const int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(dataFile) ? -1 : 0);
   if (h < 0) return result;
   result.opened = true;
   const int records = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);

@@ -11,6 +11,7 @@
 #include "practice/int_array_file.h"
 #include "phonetic_code.h"
 #include "program/gbk_text.h"
+#include "program/learner_files.h"
 #include "program/libraries.h"
 
 namespace pellacor::wordtools {
@@ -38,8 +39,8 @@ int countWordFreq(const QString& libraryFile, const QString& variantFile) {
   const auto path = toGbk(libraryFile);
   const auto variants = toGbk(variantFile);
   if (!path) return -1;
-  const bool scrambled = !libraryFile.endsWith(QLatin1String(".imp"), Qt::CaseInsensitive);
-  const int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", scrambled ? -1 : 0);
+  const int h =
+      VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(libraryFile) ? -1 : 0);
   if (h < 0) return -1;
   const int n = VC_CALL(Corvalis, -1, vcChoiceQtFile_CountWordFreq, h, -1, variants ? variants->constData() : nullptr,
                         nullptr);

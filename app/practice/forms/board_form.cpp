@@ -29,6 +29,14 @@ void BoardForm::setMessage(const QString& text) {
   lbMsg->setAccessibleName(text);
 }
 
+void BoardForm::showScore(const practice::ScoreBoard& board) {
+  setMessage(board.message);
+  SetScore(board.score);
+  if (!board.digestHint) NoDigestWrong();
+  if (!board.offerDigest)
+    if (SkinImage* b = buttons_.GetButton(QStringLiteral("btDigest"))) b->hide();
+}
+
 void BoardForm::SetScore(int nScore) {
   lbScore->setText(QString::number(nScore));
   lbScore->setAccessibleName(lbScore->text());
@@ -36,8 +44,9 @@ void BoardForm::SetScore(int nScore) {
     const char* name;
     const char* text;
   };
+  // In the order of practice::BoardPicture.
   const Pic pics[] = {{"img100", "满分！太棒了！"}, {"imgHappyDog", "很好！"}, {"imgWhyDog", "还可以更好"}, {"imgdog", "要加油啊"}};
-  const int i = nScore >= 95 ? 0 : nScore >= 80 ? 1 : nScore >= 60 ? 2 : 3;
+  const int i = static_cast<int>(practice::boardPicture(nScore));
   picture_ = QString::fromLatin1(pics[i].name);
   const QString file = findPicture(joinPath(programState().SkinDir, QStringLiteral("BoardForm")),
                                    joinPath(programState().SkinDir, QStringLiteral("common")), picture_);
@@ -45,8 +54,6 @@ void BoardForm::SetScore(int nScore) {
   else picture->setText(QString::fromUtf8(pics[i].text));
   picture->setAccessibleName(QString::fromUtf8(pics[i].text));
   picture->setAccessibleDescription(picture_);
-  if (nScore >= 95)
-    if (SkinImage* b = buttons_.GetButton(QStringLiteral("btDigest"))) b->hide();
 }
 
 void BoardForm::NoDigestWrong() {

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "forms/practice_dialog.h"
+#include "scoring.h"
 
 namespace pellacor {
 
@@ -11,6 +12,8 @@ class BoardForm : public PracticeDialog {
   Q_OBJECT
  public:
   explicit BoardForm(QWidget* parent = nullptr);
+  // Shows the model's board of a pass: message, score, picture and the digest offer.
+  void showScore(const practice::ScoreBoard& board);
   Q_INVOKABLE void SetScore(int nScore);
   Q_INVOKABLE void NoDigestWrong();
   void setMessage(const QString& text);

@@ -518,9 +518,7 @@ void ChoiceQtForm::lbSubmit_Click() {
   }
   BoardForm board(this);
   board.SetCallingForm(this);
-  if (session_.nQtLibKind != LibKind::Library) board.NoDigestWrong();
-  board.setMessage(r.board.message);
-  board.SetScore(r.board.score);
+  board.showScore(r.board);
   board.exec();
 }
 
@@ -637,24 +635,31 @@ void ChoiceQtForm::openDigest(int n) {
 
 void ChoiceQtForm::lbBatDigest_click() { openDigest(-1); }
 
-// Tells the calling window about a new or changed book.
-void ChoiceQtForm::notifyBook(const DigestResult& d) {
-  if (!d.call || !calling_) return;
-  if (d.call->method == QLatin1String("AddNewBook"))
-    QMetaObject::invokeMethod(calling_, "AddNewBook", Q_ARG(QString, d.call->args[0]), Q_ARG(QString, d.call->args[1]), Q_ARG(int, -1));
-  else
-    QMetaObject::invokeMethod(calling_, "RefreshUserbookInfo", Q_ARG(QString, d.call->args[0]), Q_ARG(QString, d.call->args[1]));
+// Tells the calling window what changed, through its operations by name.
+void ChoiceQtForm::notifyBook(const BookEvent& e) {
+  if (!calling_) return;
+  switch (e.kind) {
+    case BookEvent::Kind::Added:
+      QMetaObject::invokeMethod(calling_, "AddNewBook", Q_ARG(QString, e.bookType), Q_ARG(QString, e.file), Q_ARG(int, -1));
+      break;
+    case BookEvent::Kind::Changed:
+      QMetaObject::invokeMethod(calling_, "RefreshUserbookInfo", Q_ARG(QString, e.bookType), Q_ARG(QString, e.file));
+      break;
+    case BookEvent::Kind::Emptied:
+      QMetaObject::invokeMethod(calling_, "DeleteBook", Q_ARG(QString, e.file), Q_ARG(QString, e.library));
+      break;
+  }
 }
 
 int ChoiceQtForm::DigestQt(int nQtNoInFile, const QString& szDestQtFile, bool) {
   const DigestResult d = session_.digest(nQtNoInFile, szDestQtFile);
-  notifyBook(d);
+  if (d.event) notifyBook(*d.event);
   return d.result;
 }
 
 int ChoiceQtForm::BatDigestWrong() {
   const DigestResult d = session_.batDigestWrong();
-  notifyBook(d);
+  if (d.event) notifyBook(*d.event);
   return d.result;
 }
 
@@ -809,11 +814,7 @@ void ChoiceQtForm::closeOnce() {
   ProgramState& state = programState();
   const QString curQtLibFile = calling_ ? calling_->property("CurQtLibFile").toString() : QString();
   const CloseResult r = session_.close(curQtLibFile);
-  for (const Callback& c : r.calls) {
-    if (!calling_) break;
-    QMetaObject::invokeMethod(calling_, c.method.toLatin1().constData(), Q_ARG(QString, c.args.value(0)),
-                              Q_ARG(QString, c.args.value(1)));
-  }
+  for (const BookEvent& e : r.events) notifyBook(e);
   if (session_.bLoaded) {
     settings_.saveInt(QStringLiteral("ChoiceQtShowDegree"), checked(QStringLiteral("ckShowDegree")) ? 1 : 0);
     settings_.saveInt(QStringLiteral("ChoiceQtAutoIncDegree"), checked(QStringLiteral("ckAutoIncDegree")) ? 1 : 0);

@@ -139,7 +139,7 @@ class ChoiceQtForm : public QWidget {
   void sendSentence(int n, int k, int c);
   void toGrammarPoint(const QString& grammarId);
   void openDigest(int n);
-  void notifyBook(const practice::DigestResult& d);
+  void notifyBook(const practice::BookEvent& e);
   void closeOnce();
   void printView(HtmlView* view);
 

@@ -6,6 +6,7 @@
 #include "names.h"
 #include "shell/learners.h"
 #include "shell/library_binding.h"
+#include "program/learner_files.h"
 #include "program/program_state.h"
 #include "program/settings.h"
 #include "shell/tests/test_support.h"

@@ -37,7 +37,9 @@ class WordFreqWindowTest : public test::WordToolsTest {
   WordFreqForm* open() {
     openWordFrequency(&main_, programState().LibraryFiles.front().dataFile);
     auto* form = main_.findChild<WordFreqForm*>();
-    if (form) EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    if (form) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
     return form;
   }
   static QStringList column(WordFreqForm* form, int c) {
@@ -196,14 +198,24 @@ TEST_F(WordFreqWindowTest, WorkbookReadBack) {
     EXPECT_EQ(apple[2], c.phonetic ? QJsonValue(QStringLiteral("[æpl]")) : QJsonValue()) << bits;
     EXPECT_EQ(apple[3], c.meaning ? QJsonValue(QStringLiteral("n. 苹果")) : QJsonValue()) << bits;
     const QJsonArray go = rows[2 + words.indexOf("go")].toArray();
-    if (c.meaning) EXPECT_EQ(go[3].toString(), QStringLiteral("v. 去 走"));
-    if (c.phonetic) EXPECT_EQ(go[2].toString(), QStringLiteral("[gəʊ]"));
+    if (c.meaning) {
+      EXPECT_EQ(go[3].toString(), QStringLiteral("v. 去 走"));
+    }
+    if (c.phonetic) {
+      EXPECT_EQ(go[2].toString(), QStringLiteral("[gəʊ]"));
+    }
     const QJsonArray bad = rows[2 + words.indexOf("bad")].toArray();  // not in the dictionary
-    if (c.meaning) EXPECT_EQ(bad[3].toString(), QStringLiteral("?"));
-    if (c.phonetic) EXPECT_EQ(bad[2].toString(), QStringLiteral("[]"));
+    if (c.meaning) {
+      EXPECT_EQ(bad[3].toString(), QStringLiteral("?"));
+    }
+    if (c.phonetic) {
+      EXPECT_EQ(bad[2].toString(), QStringLiteral("[]"));
+    }
     // Columns A and C keep their font name as the workbook always had it.
     EXPECT_EQ(fonts_[0].toString(), QStringLiteral("Arail"));
-    if (c.phonetic) EXPECT_EQ(fonts_[1].toString(), QStringLiteral("Arail"));
+    if (c.phonetic) {
+      EXPECT_EQ(fonts_[1].toString(), QStringLiteral("Arail"));
+    }
   }
   // Nothing but the workbook and the transfer file is left in the folder.
   EXPECT_EQ(QDir(install_.path("alltmpfile")).entryList({"tmpwordfreq2*"}, QDir::Files),

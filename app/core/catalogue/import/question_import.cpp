@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include "program/gbk_text.h"
+#include "program/learner_files.h"
 #include "program/libraries.h"
 
 namespace pellacor::import {
@@ -31,7 +32,7 @@ ImportEngine ImportEngine::bound() {
 }
 
 QString bookPathOf(const QString& learnerDir, const QString& bookName) {
-  return learnerDir + QStringLiteral("/userbook_choice/") + bookName + QStringLiteral(".imp");
+  return userbookDir(learnerDir) + u'/' + bookName + QStringLiteral(".imp");
 }
 
 ImportOutcome runImport(const ImportRequest& request, const ImportEngine& engine,

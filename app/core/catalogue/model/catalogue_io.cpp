@@ -41,20 +41,10 @@ std::vector<QtIdxEntry> readQuestionIndex(const QString& path) {
   return entries;
 }
 
-bool isScrambledLibrary(const QString& path) { return !path.right(3).toLower().endsWith(QLatin1String("imp")); }
-
-int libraryQuestionCount(const QString& path, bool scrambled) {
+std::optional<std::vector<int32_t>> libraryAnswers(const QString& path) {
   QByteArray p = gbkPath(path);
-  int h = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", scrambled ? -1 : 0);
-  if (h < 0) return -1;
-  int n = VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h);
-  VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
-  return n;
-}
-
-std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scrambled) {
-  QByteArray p = gbkPath(path);
-  int h = p.isEmpty() ? -1 : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", scrambled ? -1 : 0);
+  int h = p.isEmpty() ? -1
+                      : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", isScrambledLibrary(path) ? -1 : 0);
   if (h < 0) return std::nullopt;
   std::vector<int32_t> answers(static_cast<size_t>(qMax(VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h), 0)));
   int got = answers.empty() ? 0 : VC_CALL(Corvalis, 0, vcChoiceQtFile_GetAnswers, h, answers.data());

@@ -11,6 +11,7 @@
 #include "corvalis2013.h"
 
 #include "practice/int_array_file.h"
+#include "program/learner_files.h"
 
 namespace pellacor {
 
@@ -22,12 +23,8 @@ std::optional<QStringList> readGuideFile(const QString& path);
 // any library's (refused unread, see refuseIfLarger).
 std::vector<QtIdxEntry> readQuestionIndex(const QString& path);
 
-// Questions of a library file, -1 when it cannot be opened.
-int libraryQuestionCount(const QString& path, bool scrambled);
 // Correct answers (0 = A) of every question; nullopt when the library cannot be opened.
-std::optional<std::vector<int32_t>> libraryAnswers(const QString& path, bool scrambled);
-// Installed libraries are scrambled; the learner's imported ".imp" libraries are not.
-bool isScrambledLibrary(const QString& path);
+std::optional<std::vector<int32_t>> libraryAnswers(const QString& path);
 
 // Integer-array files and whole-file writes are the practice module's (one rule for both).
 using practice::readIntArrayFile;

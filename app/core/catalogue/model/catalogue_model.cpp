@@ -17,25 +17,6 @@ QString bookNodeText(const QString& fileName, int count) {
   return count < 0 ? name : name + QStringLiteral("(%1题)").arg(count);
 }
 
-QString baseFileName(const QString& path) {
-  qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-  return path.mid(cut + 1);
-}
-
-QString userbookDir(const QString& learnerDir) { return learnerDir + u'/' + kUserbookFolder; }
-
-QString fileInFolder(const QString& folder, const QString& name) {
-  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/') ||
-      name.contains(u'\\') || name.contains(QChar(0)))
-    return {};
-  return folder + u'/' + name;
-}
-
-QString progressFileOf(const QString& learnerDir, const QString& libraryFile) {
-  QString name = baseFileName(libraryFile);
-  return name.isEmpty() ? QString() : fileInFolder(learnerDir, name + QStringLiteral(".qtag"));
-}
-
 QStringList listFiles(const QString& folder, const QString& extension) {
   QDir dir(folder);
   dir.setNameFilters({QStringLiteral("*.") + extension});
@@ -110,9 +91,8 @@ QString Catalogue::libraryFileOfNode(int node, const QString& installDir, const 
   if (!tree.isValid(node)) return {};
   QString file = bookFileOfKey(tree.node(node).key);
   if (file.isEmpty()) return {};
-  if (file.endsWith(QLatin1String("imp"), Qt::CaseInsensitive)) return fileInFolder(userbookDir(learnerDir), file);
-  if (file.endsWith(QLatin1String("usd"), Qt::CaseInsensitive))
-    return sourceLibraryOfBook(installDir, learnerDir, file);
+  if (isImportedLibrary(file)) return fileInFolder(userbookDir(learnerDir), file);
+  if (isBookFile(file)) return sourceLibraryOfBook(installDir, learnerDir, file);
   return file;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalogue/model/tree_model.h"
+#include "program/learner_files.h"
 
 namespace pellacor {
 
@@ -17,7 +18,6 @@ inline const QString kLibraryKeyHead = QStringLiteral("CLAS_OriQtLib");  // an i
 inline const QString kDigestLibRoot = QStringLiteral("您摘录的题库");
 inline const QString kImportLibRoot = QStringLiteral("您自建的题库");
 inline const QString kUnselectedChapter = QStringLiteral("未选择");
-inline const QString kUserbookFolder = QStringLiteral("userbook_choice");
 
 // A node of the learner's books (user book or imported library).
 bool isBookKey(const QString& key);
@@ -25,16 +25,6 @@ bool isBookKey(const QString& key);
 QString runningText(int n);
 // "name.usd" with 3 entries -> "name(3题)": the name without its four-character extension.
 QString bookNodeText(const QString& fileName, int count);
-// The file name of a path, whichever separator it uses.
-QString baseFileName(const QString& path);
-
-// learnerDir + "/userbook_choice"
-QString userbookDir(const QString& learnerDir);
-// A file of the folder named by a tree key or a caller: empty unless name is a plain file name,
-// so no key can point a read or a deletion outside the folder.
-QString fileInFolder(const QString& folder, const QString& name);
-// The learner's progress file of a library: learnerDir + "/" + data file name + ".qtag".
-QString progressFileOf(const QString& learnerDir, const QString& libraryFile);
 // The files of a folder with an extension (case-insensitive), by name.
 QStringList listFiles(const QString& folder, const QString& extension);
 

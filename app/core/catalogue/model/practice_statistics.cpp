@@ -1,5 +1,6 @@
 #include "catalogue/model/practice_statistics.h"
 
+#include "practice/progress.h"
 #include "program/gbk_text.h"
 
 namespace pellacor {
@@ -25,7 +26,7 @@ QString groupName(int group) {
 std::vector<int> lastAnswers(const std::vector<int32_t>& progress, int questionCount) {
   std::vector<int> last(static_cast<size_t>(qMax(questionCount, 0)), 0);
   for (size_t i = 0; i < last.size() && i < progress.size(); ++i)
-    last[i] = static_cast<int>(static_cast<uint32_t>(progress[i]) >> 16);
+    last[i] = practice::decodeProgress(progress[i]).lastChoice;
   return last;
 }
 

@@ -5,6 +5,7 @@
 
 #include "catalogue/model/catalogue_io.h"
 #include "catalogue/model/catalogue_model.h"
+#include "practice/progress.h"
 
 namespace pellacor {
 
@@ -14,7 +15,7 @@ QString resetQuestion(const QString& nodeText) {
 
 void resetProgress(std::vector<int32_t>& progress, const std::vector<int>& questions) {
   for (int q : questions)
-    if (q >= 0 && q < static_cast<int>(progress.size())) progress[q] &= 0xFFFF;
+    if (q >= 0 && q < static_cast<int>(progress.size())) progress[q] = practice::withoutLastChoice(progress[q]);
 }
 
 std::vector<int> bookQuestions(const QString& bookFile) {

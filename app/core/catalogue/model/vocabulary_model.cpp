@@ -20,7 +20,7 @@ void VocabularyModel::load(const QString& installDir, const QString& learnerDir,
 int VocabularyModel::bookCount(const QString& fileName) const {
   QString path = fileInFolder(userbookDir(learnerDir_), baseFileName(fileName));
   if (path.isEmpty()) return 0;
-  if (path.endsWith(QLatin1String(".imp"), Qt::CaseInsensitive)) return qMax(0, libraryQuestionCount(path, false));
+  if (isImportedLibrary(path)) return qMax(0, libraryQuestionCount(path));
   return static_cast<int>(readIntArrayFile(path).size());
 }
 
@@ -48,7 +48,7 @@ QString VocabularyModel::absolute(const QString& libraryFile) const {
 
 LibraryCounts VocabularyModel::libraryCounts(const QString& libraryFile) const {
   std::vector<int32_t> answers =
-      libraryAnswers(absolute(libraryFile), isScrambledLibrary(libraryFile)).value_or(std::vector<int32_t>{});
+      libraryAnswers(absolute(libraryFile)).value_or(std::vector<int32_t>{});
   return countLibrary(answers, lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, libraryFile)),
                                            static_cast<int>(answers.size())));
 }

@@ -107,7 +107,9 @@ TEST_F(GuideModelTest, ADamagedGuideFileIsReportedAsDamaged) {
     QFile file(guide);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(c.bytes);
-    if (c.huge) ASSERT_TRUE(file.resize(qint64(2) << 30));
+    if (c.huge) {
+      ASSERT_TRUE(file.resize(qint64(2) << 30));
+    }
     file.close();
     GuideModel damaged;
     QElapsedTimer clock;
@@ -128,7 +130,9 @@ TEST_F(GuideModelTest, ADamagedDocumentSaysSo) {
     QFile file(doc);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     if (kind == 0) file.write("\x22\x3f\x93\x2d\xc9\xb5\x8e\xfa", 8);  // unscrambles to bytes that are no GBK
-    if (kind == 2) ASSERT_TRUE(file.resize(qint64(2) << 30));      // huge, sparse
+    if (kind == 2) {
+      ASSERT_TRUE(file.resize(qint64(2) << 30));  // huge, sparse
+    }
     file.close();                                                  // kind 1: empty
     QElapsedTimer clock;
     clock.start();

@@ -74,7 +74,10 @@ TEST(WordEntry, BaseWordCandidates) {
 }
 
 TEST(WordEntry, OwnDictionaryGivesMeaningAndBaseWord) {
-  const QString install = QStringLiteral(CATALOGUE_TEST_LIBDIR);
+#ifndef CORE_TEST_DIST
+  GTEST_SKIP() << "the product's data is built only with the whole program";
+#else
+  const QString install = QStringLiteral(CORE_TEST_DIST "/halvery");
   ASSERT_TRUE(QFile::exists(install + QStringLiteral("/dictlib/krvdictec.idx"))) << "the product's data is built with the tests";
   WordEntry apple = lookUpWord(install, QStringLiteral("Apple"));
   EXPECT_TRUE(apple.entry.found());
@@ -83,6 +86,7 @@ TEST(WordEntry, OwnDictionaryGivesMeaningAndBaseWord) {
   EXPECT_EQ(cities.base.word, QStringLiteral("city"));
   EXPECT_TRUE(cities.base.meaning.contains(QStringLiteral("城市"))) << cities.base.meaning.toStdString();
   EXPECT_FALSE(lookUpWord(install, QStringLiteral("qzxv")).entry.found());
+#endif
 }
 
 }  // namespace

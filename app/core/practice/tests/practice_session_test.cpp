@@ -71,7 +71,7 @@ TEST_F(SessionTest, EverythingAnsweredGivesNoPageForUndone) {
   PracticeSession s(engine, context());
   EXPECT_LE(s.loadChoiceQuiz("", "lib/lib.dat", "lib/lib.idx", {}, -1, -1, 0, 100000, false), 0);
   EXPECT_FALSE(s.bLoaded);
-  EXPECT_TRUE(s.close("").calls.empty());  // never loaded: closes without touching files
+  EXPECT_TRUE(s.close("").events.empty());  // never loaded: closes without touching files
   EXPECT_EQ(readIntArrayFile(progressPath("lib.dat")), (std::vector<int32_t>{65536, 65536, 65536}));
 }
 
@@ -188,10 +188,10 @@ TEST_F(SessionTest, DeletingEveryQuestionOfABookDeletesItThroughTheCaller) {
   s.toggleDeleted(2);
   s.toggleDeleted(4);
   CloseResult r = s.close("lib/lib.dat");
-  ASSERT_EQ(r.calls.size(), 1u);
-  EXPECT_EQ(r.calls[0], (Callback{"DeleteBook", {b, "lib/lib.dat"}}));
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0], (BookEvent{BookEvent::Kind::Emptied, {}, b, "lib/lib.dat"}));
   EXPECT_FALSE(QFileInfo::exists(progressPath("lib.dat")));  // no progress written
-  EXPECT_TRUE(s.close("lib/lib.dat").calls.empty());          // closing again does nothing
+  EXPECT_TRUE(s.close("lib/lib.dat").events.empty());          // closing again does nothing
 }
 
 TEST_F(SessionTest, DeletingSomeQuestionsOfABookRewritesIt) {
@@ -203,8 +203,8 @@ TEST_F(SessionTest, DeletingSomeQuestionsOfABookRewritesIt) {
   s.toggleDeleted(4);
   CloseResult r = s.close("lib/lib.dat");
   EXPECT_EQ(readIntArrayFile(b), (std::vector<int32_t>{8, 2}));
-  ASSERT_EQ(r.calls.size(), 1u);
-  EXPECT_EQ(r.calls[0], (Callback{"RefreshUserbookInfo", {"DigestChoice", b}}));
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_EQ(r.events[0], (BookEvent{BookEvent::Kind::Changed, "DigestChoice", b, {}}));
 }
 
 TEST_F(SessionTest, DeletingFromAnImportRenumbersItsBooksAndProgress) {
@@ -226,8 +226,8 @@ TEST_F(SessionTest, DeletingFromAnImportRenumbersItsBooksAndProgress) {
   EXPECT_EQ(readIntArrayFile(book("imp1-a.usd")), (std::vector<int32_t>{7, 4}));
   EXPECT_FALSE(QFileInfo::exists(book("imp1-b.usd")));  // left empty: deleted
   EXPECT_EQ(readIntArrayFile(progressPath("imp1.imp")), (std::vector<int32_t>{0, 1, 2, 4, 5, 6, 8, 9}));
-  ASSERT_EQ(r.calls.size(), 3u);
-  EXPECT_EQ(r.calls.back(), (Callback{"RefreshUserbookInfo", {"ImportChoice", imp}}));
+  ASSERT_EQ(r.events.size(), 3u);
+  EXPECT_EQ(r.events.back(), (BookEvent{BookEvent::Kind::Changed, "ImportChoice", imp, {}}));
   EXPECT_TRUE(r.error.isEmpty());
 
   // The shortened library reads like any library: question 3 is the old question 4.
@@ -243,21 +243,23 @@ TEST_F(SessionTest, ExtractingKeepsEachQuestionOnce) {
   const QString b = bookFilePath(learner, "lib/lib.dat", "mine");
   DigestResult first = s.digest(17, b);
   EXPECT_EQ(first.result, 1);
-  ASSERT_TRUE(first.call);
-  EXPECT_EQ(first.call->method, "AddNewBook");
+  ASSERT_TRUE(first.event);
+  EXPECT_EQ(*first.event, (BookEvent{BookEvent::Kind::Added, "DigestChoice", b, {}}));
   DigestResult second = s.digest(17, b);
   EXPECT_EQ(second.result, -2);
   EXPECT_EQ(readIntArrayFile(b), (std::vector<int32_t>{17}));
 
   DigestResult batch = s.digest(-1, b);
   EXPECT_EQ(batch.result, 19);
-  EXPECT_EQ(batch.call->method, "RefreshUserbookInfo");
+  ASSERT_TRUE(batch.event);
+  EXPECT_EQ(batch.event->kind, BookEvent::Kind::Changed);
   EXPECT_EQ(readIntArrayFile(b).size(), 20u);
 
   const QString fresh = bookFilePath(learner, "lib/lib.dat", "fresh");
   DigestResult intoNew = s.digest(-1, fresh);
   EXPECT_EQ(intoNew.result, 20);
-  EXPECT_EQ(intoNew.call->method, "AddNewBook");
+  ASSERT_TRUE(intoNew.event);
+  EXPECT_EQ(intoNew.event->kind, BookEvent::Kind::Added);
 
   EXPECT_EQ(s.digest(3, learner + "/no/such/folder/x.usd").result, -1);
 }
@@ -338,7 +340,7 @@ TEST_F(SessionTest, LargestQuestionFitsTheBlockBudget) {
                                      std::string(95, 'd'), std::string(95, 'e')},
              4, std::string(508, 'C'), 13, 99999, 1};
   writeLib("lib", {q});
-  vcSetProductMode(6);  // the fixtures' own engine renders here
+  setMode(6);
   const int h = vcChoiceQtFile_Open((install + "/lib/lib.dat").toUtf8().constData(), "rb", 1);
   ASSERT_GT(h, 0);
   std::string empty(100000, ' '), one(100000, ' ');

@@ -12,6 +12,7 @@
 #include "launch.h"
 #include "page_events.h"
 #include "progress.h"
+#include "program/learner_files.h"
 #include "scoring.h"
 #include "selection.h"
 #include "session_fixture.h"
@@ -20,14 +21,14 @@ using namespace pellacor::practice;
 using pellacor::practice::testing::MemorySettings;
 
 TEST(Progress, ValueHoldsDegreeAndLastAnswer) {
-  EXPECT_EQ(progressDegree(131077), 5);
-  EXPECT_EQ(progressLastChoice(131077), 2);  // B
+  EXPECT_EQ(decodeProgress(131077), (ProgressEntry{5, 2}));  // degree 5, last answer B
   EXPECT_EQ(progressValue(5, 2), 131077);
+  EXPECT_EQ(withoutLastChoice(131077), 5);
 }
 
 TEST(Progress, FileIsReadUpToTheLibraryAndWrittenWhole) {
   QTemporaryDir dir;
-  const QString path = progressFilePath(dir.path(), "lib\\newdedevir.dat");
+  const QString path = pellacor::progressFileOf(dir.path(), "lib\\newdedevir.dat");
   EXPECT_TRUE(path.endsWith("/newdedevir.dat.qtag"));
 
   Progress missing = readProgress(path, 3);  // a missing file reads as zeros
@@ -65,9 +66,10 @@ TEST(IntArrayFile, StaleTemporariesGoAndHugeFilesAreRefused) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("left over");
     f.close();
-    if (n != "p.dat.Zz0000")  // that one is a save running right now
+    if (n != "p.dat.Zz0000") {  // that one is a save running right now
       ASSERT_TRUE(f.open(QIODevice::ReadWrite) &&
                   f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
   }
   ASSERT_TRUE(writeIntArrayFile(path, {1, 2}));
   EXPECT_FALSE(QFile::exists(dir.filePath("p.dat.Ab3xY9")));
@@ -196,12 +198,14 @@ TEST(Scoring, BoardFollowsThePass) {
   EXPECT_EQ(test.message, "共 8 题, 做对 4 题");
   EXPECT_EQ(test.score, 50);
   EXPECT_EQ(test.picture, BoardPicture::Sad);
+  EXPECT_TRUE(test.digestHint);
   EXPECT_TRUE(test.offerDigest);
 
   ScoreBoard practice = scoreBoard(false, 20, 3, 0, false);
   EXPECT_EQ(practice.message, "这次一共做了 3 题,其中做对 3 题");
   EXPECT_EQ(practice.score, 100);
   EXPECT_EQ(practice.picture, BoardPicture::Full);
+  EXPECT_TRUE(practice.digestHint);  // the hint stays; only the button goes at full marks
   EXPECT_FALSE(practice.offerDigest);
 
   ScoreBoard nothing = scoreBoard(false, 20, 0, 0, false);
@@ -213,6 +217,7 @@ TEST(Scoring, BoardFollowsThePass) {
   EXPECT_EQ(emptyTest.score, 0);
 
   EXPECT_FALSE(scoreBoard(true, 8, 5, 4, true).offerDigest);  // books and imports: no wrong-question book
+  EXPECT_FALSE(scoreBoard(true, 8, 5, 4, true).digestHint);
   EXPECT_EQ(scoreBoard(true, 8, 1, 0, false).score, 12);      // 12.5
   EXPECT_EQ(boardPicture(94), BoardPicture::Happy);
   EXPECT_EQ(boardPicture(95), BoardPicture::Full);

@@ -15,7 +15,6 @@
 #include "int_array_file.h"
 #include "practice_session.h"
 #include "settings_store.h"
-#include "shell/library_binding.h"
 
 namespace pellacor::practice::testing {
 
@@ -35,13 +34,9 @@ class MemorySettings : public SettingsStore {
 
 class SessionTest : public ::testing::Test {
  protected:
-  // The product mode of the engine the session calls, and of the one the fixtures link.
-  static void setMode(int mode) {
-    vcSetProductMode(mode);
-    VC_CALL(Corvalis, -1, vcSetProductMode, mode);
-  }
+  // The product mode of the engine, which the session and the fixtures share.
+  static void setMode(int mode) { vcSetProductMode(mode); }
   void SetUp() override {
-    pellacor::setLibraryDir(PRACTICE_TEST_LIBDIR);
     setMode(5);
     install = QString::fromStdString(dir_.path()) + "/install";
     learner = QString::fromStdString(dir_.path()) + "/learner.ile";
@@ -50,7 +45,7 @@ class SessionTest : public ::testing::Test {
   }
   void TearDown() override { setMode(5); }
 
-  SessionContext context(int mode = 5) const { return {mode, install, learner, "dedevir.dat.cmt"}; }
+  SessionContext context(int mode = 5) const { return {mode, install, learner, "dedevir.dat.cmt", {}}; }
 
   // A scrambled library lib/<name>.dat with its index lib/<name>.idx.
   void writeLib(const QString& name, const std::vector<Question>& qs) {

@@ -105,7 +105,7 @@ TEST_F(SessionTest, NothingIsExtractedIntoItsOwnLibrary) {
     EXPECT_TRUE(s.isSourceLibrary(same)) << same.toStdString();
     const DigestResult d = s.digest(1, same);
     EXPECT_EQ(d.result, kDigestIntoSource);
-    EXPECT_FALSE(d.call);
+    EXPECT_FALSE(d.event);
   }
   EXPECT_EQ(s.digest(-1, imp).result, kDigestIntoSource);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -18,6 +18,7 @@
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "progress.h"
+#include "program/learner_files.h"
 #include "program/gbk_text.h"
 #include "shell/library_binding.h"
 #include "program/program_state.h"
@@ -126,6 +127,28 @@ class PracticeWindowTest : public ::testing::Test {
   test::MessageLog log_{false};
   FakeMain main_;
 };
+
+TEST(ScoreBoardWindow, ShowsTheBoardTheSessionComputed) {
+  struct Case {
+    practice::ScoreBoard board;
+    const char* picture;
+    bool hint, digest;
+  } cases[] = {
+      {practice::scoreBoard(true, 8, 5, 1, false), "imgdog", true, true},
+      {practice::scoreBoard(false, 20, 3, 0, false), "img100", true, false},  // full marks: nothing to extract
+      {practice::scoreBoard(true, 10, 9, 1, true), "imgHappyDog", false, false},  // a book has no wrong-question book
+  };
+  for (const Case& c : cases) {
+    BoardForm b;
+    b.showScore(c.board);
+    b.show();
+    EXPECT_EQ(b.findChild<QLabel*>("lbMsg")->text(), c.board.message);
+    EXPECT_EQ(b.findChild<QLabel*>("lbScore")->text(), QString::number(c.board.score));
+    EXPECT_EQ(b.shownPicture(), c.picture);
+    EXPECT_EQ(b.findChild<QLabel*>("lbDigest")->isVisible(), c.hint) << c.picture;
+    EXPECT_EQ(b.digestOffered(), c.digest) << c.picture;
+  }
+}
 
 TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   ChoiceQtForm* form = openForm();
@@ -627,7 +650,7 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
     ASSERT_LT(markup.toUtf8().size(), 510) << markup.toStdString();
     qs.push_back({markup.toStdString(), {"a", "b", "c", "d"}, 0, "<img src=" + web.toStdString() + "/comment>"});
   }
-  qs.push_back({"Damaged \xD3", {"a", "b"}, 0});  // a lone GBK lead byte right before the markup
+  qs.push_back({"Damaged \xD3", {"a", "b"}, 0, {}});  // a lone GBK lead byte right before the markup
   writeQuestions(qs);
   const int last = static_cast<int>(qs.size()) - 1;
 
@@ -674,7 +697,7 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
 TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsStillShown) {
   tellLearnerOfRefusedFiles();
   const QStringList huge = {install_.path("grammarguide/zerovir_grammarqtblank.htm"),
-                            practice::progressFilePath(programState().LearnerDir, "lib/newdedevir.dat")};
+                            progressFileOf(programState().LearnerDir, "lib/newdedevir.dat")};
   for (const QString& path : huge) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -113,14 +113,25 @@ TEST(CatalogueIo, ReadsGuideIndexLibrariesAndCounts) {
   auto questions = corvalis::testing::sampleQuestions(5);
   corvalis::testing::writeLibrary((f.install() + "/lib.dat").toStdString(), questions, true);
   corvalis::testing::writeLibrary((f.books() + "/mine.imp").toStdString(), questions, false);
-  EXPECT_EQ(libraryQuestionCount(f.install() + "/lib.dat", true), 5);
-  EXPECT_EQ(libraryQuestionCount(f.books() + "/mine.imp", isScrambledLibrary("mine.imp")), 5);
-  EXPECT_EQ(libraryQuestionCount(f.install() + "/none.dat", true), -1);
-  auto answers = libraryAnswers(f.install() + "/lib.dat", true);
+  EXPECT_EQ(libraryQuestionCount(f.install() + "/lib.dat"), 5);
+  EXPECT_EQ(libraryQuestionCount(f.books() + "/mine.imp"), 5);
+  EXPECT_EQ(libraryQuestionCount(f.install() + "/none.dat"), -1);
+  auto answers = libraryAnswers(f.install() + "/lib.dat");
   ASSERT_TRUE(answers);
   EXPECT_EQ(*answers, (std::vector<int32_t>{0, 1, 2, 3, 0}));
-  EXPECT_TRUE(isScrambledLibrary("qtlib/a.DAT"));
-  EXPECT_FALSE(isScrambledLibrary("a.IMP"));
+  // One rule of library kinds for every reader: installed libraries are scrambled, imports are not.
+  struct Kind {
+    const char* path;
+    bool scrambled, imported, book;
+  } kinds[] = {{"qtlib/a.DAT", true, false, false},
+               {"lib/newdedevir.dat", true, false, false},
+               {"C:\\x\\userbook_choice\\a.IMP", false, true, false},
+               {"a-错题本.usd", true, false, true}};
+  for (const Kind& k : kinds) {
+    EXPECT_EQ(isScrambledLibrary(QString::fromUtf8(k.path)), k.scrambled) << k.path;
+    EXPECT_EQ(isImportedLibrary(QString::fromUtf8(k.path)), k.imported) << k.path;
+    EXPECT_EQ(isBookFile(QString::fromUtf8(k.path)), k.book) << k.path;
+  }
 }
 
 }  // namespace

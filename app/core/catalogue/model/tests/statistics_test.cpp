@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/model/catalogue_io.h"
+#include "catalogue/model/record_maintenance.h"
 #include "catalogue/model/tests/test_files.h"
+#include "practice/progress.h"
 
 namespace pellacor {
 namespace {
 
 using testing::gbkOf;
+using testing::LearnerFolder;
+using testing::writeInts;
 using testing::textOfGbk;
 
 TEST(Statistics, ClassesFallIntoOneOrTwoGroups) {
@@ -16,6 +20,32 @@ TEST(Statistics, ClassesFallIntoOneOrTwoGroups) {
       {1, 0b0001}, {2, 0b0001}, {3, 0b0011}, {4, 0b0011}, {5, 0b0010}, {6, 0b0110}, {7, 0b0110},
       {8, 0b0100}, {9, 0b1100}, {11, 0b1100}, {12, 0b1000}, {13, 0b1000}, {0, 0}, {14, 0}, {-2, 0}};
   for (auto [cls, groups] : cases) EXPECT_EQ(groupsOfClass(cls), groups) << cls;
+}
+
+TEST(Statistics, DamagedProgressEntryReadsTheSameInPracticeChartAndReset) {
+  // Entries: degree 3 last B; last answer 7 (no such choice); degree 20; -1; both parts damaged.
+  const std::vector<int32_t> stored = {3 + 2 * 65536, 3 + 7 * 65536, 20 + 2 * 65536, -1, 40 + 9 * 65536};
+  const std::vector<practice::ProgressEntry> expected = {{3, 2}, {3, 0}, {0, 2}, {0, 0}, {0, 0}};
+  LearnerFolder folder;
+  const QString file = folder.learner() + QStringLiteral("/lib.dat.qtag");
+  writeInts(file, stored);
+
+  const practice::Progress shown = practice::readProgress(file, 5);  // the practice window
+  const std::vector<int> chart = lastAnswers(stored, 5);            // the chart and the counts
+  std::vector<int32_t> reset = stored;                               // "记录还原"
+  resetProgress(reset, {0, 1, 2, 3, 4});
+  for (size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_EQ(practice::decodeProgress(stored[i]), expected[i]) << i;
+    EXPECT_EQ(shown.degree[i], expected[i].degree) << i;
+    EXPECT_EQ(shown.lastChoice[i], expected[i].lastChoice) << i;
+    EXPECT_EQ(chart[i], expected[i].lastChoice) << i;
+    EXPECT_EQ(practice::decodeProgress(reset[i]), (practice::ProgressEntry{expected[i].degree, 0})) << i;
+  }
+  // A damaged entry is never answered, so it is neither done nor wrong in the chart.
+  const std::vector<QtIdxEntry> index(5, QtIdxEntry{0, 8, 1});
+  const GroupTallies t = tallyQuestions(index, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, chart);
+  EXPECT_EQ(t[kOverall].done, 2);
+  EXPECT_EQ(t[kOverall].wrong, 2);
 }
 
 TEST(Statistics, CountsDoneAndWrongPerGroupAndOverall) {
