@@ -80,11 +80,12 @@ UserRegisterForm::UserRegisterForm(QWidget* parent)
   cbNameList->addItems(names);
   if (names.isEmpty()) {
     cbNameList->setCurrentIndex(-1);
-    cbNameList->setFocus();
   } else {
     int i = names.indexOf(programState().LearnerName);
     cbNameList->setCurrentIndex(i >= 0 ? i : 0);
   }
+  // The name box, not the title bar's close button, takes the first key: Return logs in.
+  cbNameList->setFocus();
   connect(cbNameList->lineEdit(), &QLineEdit::returnPressed, this, &UserRegisterForm::btOk_click);
   QApplication::restoreOverrideCursor();
 }

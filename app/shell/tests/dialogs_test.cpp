@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTest>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include "shell/dialogs.h"
@@ -62,6 +64,20 @@ TEST_F(DialogTest, LoginOffersLearnerFoldersAndChecksTheName) {
   form.btOk_click();
   EXPECT_EQ(form.chosenName(), QStringLiteral("carla"));
   EXPECT_EQ(ReadUserSetting(QStringLiteral("DefaultUser")), QStringLiteral("carla"));
+}
+
+TEST_F(DialogTest, ReturnAtTheLoginLogsInWithTheShownName) {
+  QDir().mkpath(install_.path(QStringLiteral("ben.ile")));
+  programState().LearnerName = QStringLiteral("ben");
+  UserRegisterForm form;
+  form.show();
+  QWidget* focused = form.focusWidget();
+  ASSERT_NE(focused, nullptr);
+  auto* combo = form.findChild<QComboBox*>(QStringLiteral("cbNameList"));
+  EXPECT_TRUE(focused == combo || focused == static_cast<QWidget*>(combo->lineEdit()));
+  QTest::keyClick(focused, Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.chosenName(), QStringLiteral("ben"));
 }
 
 TEST_F(DialogTest, FolderChooserRefusesLearnerFoldersAndRemembersPerPurpose) {
