@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "bench_support.h"
 #include "corvalis2013.h"
 #include "fixtures.h"
-#include "bench_support.h"
 
 using namespace corvalis::testing;
 

@@ -11,8 +11,8 @@ using namespace corvalis::testing;
 
 namespace {
 
-const char* kWords[] = {"take", "make", "go", "run", "look", "give", "keep", "turn", "bring", "put",
-                        "set", "hold", "stand", "fall", "break", "call", "carry", "come", "cut", "draw"};
+const char* kWords[] = {"take", "make", "go",    "run",  "look",  "give", "keep",  "turn", "bring", "put",
+                        "set",  "hold", "stand", "fall", "break", "call", "carry", "come", "cut",   "draw"};
 
 std::vector<Question> realisticLibrary(int n) {
   std::vector<Question> qs;

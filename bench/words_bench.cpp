@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "corvalis2013.h"
 #include "fixtures.h"
-#include "bench_support.h"
 #include "qtlib/record.h"
 #include "words/keystream.h"
 #include "words/word_files_writer.h"

@@ -18,7 +18,7 @@ namespace pellacor {
 namespace {
 
 constexpr std::string_view kTempMark = ".tmp-";
-constexpr size_t kTempSuffix = 6;        // the XXXXXX of mkstemp
+constexpr size_t kTempSuffix = 6;  // the XXXXXX of mkstemp
 constexpr time_t kStaleAfterSeconds = 60;
 
 std::string folderOf(const std::string& path) {
@@ -66,8 +66,8 @@ bool readWholeFileAt(const std::string& path, std::string* out, uint64_t maxByte
 
 void removeStaleTemporaries(const std::string& path) {
   const std::string folder = folderOf(path);
-  const std::string prefix = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) +
-                             std::string(kTempMark);
+  const std::string prefix =
+      path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1) + std::string(kTempMark);
   DIR* d = opendir(folder.c_str());
   if (d == nullptr) return;
   const time_t now = std::time(nullptr);

@@ -18,7 +18,7 @@ TEST(Gbk, RoundTripsChineseText) {
 
 TEST(Gbk, RefusesWhatItCannotExpress) {
   EXPECT_FALSE(utf8ToGbk("smile \xF0\x9F\x98\x80"));  // an emoji has no GBK form
-  EXPECT_FALSE(gbkToUtf8("\xD3"));                     // a lead byte without its trail
+  EXPECT_FALSE(gbkToUtf8("\xD3"));                    // a lead byte without its trail
   EXPECT_FALSE(fsPath(nullptr));
   EXPECT_FALSE(fsPath(""));
   EXPECT_FALSE(fsPath("bad\xFF\xFFpath"));

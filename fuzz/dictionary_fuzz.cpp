@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (h > 0) {
     std::vector<std::string> words = {"a", "the", "", "zzzz", std::string(200, 'q')};
     for (size_t at = 0; at + 96 <= idxLength && words.size() < 12; at += 96)
-      words.emplace_back(reinterpret_cast<const char*>(data + at), strnlen(reinterpret_cast<const char*>(data + at), 64));
+      words.emplace_back(reinterpret_cast<const char*>(data + at),
+                         strnlen(reinterpret_cast<const char*>(data + at), 64));
     for (const std::string& w : words) {
       if (vcEcDict_Search(h, w.c_str(), 0, 0) < 0) continue;
       char meaning[6000], phonetic[6000];

@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t list[4] = {3, 0, count - 1, count};
   vcChoiceQtFile_MakeHtmlInMemEx(h, page.data(), control & 8, 0, nullptr, nullptr, 0, 1, 1, 1, 1, nullptr,
                                  static_cast<int>(page.size()));
-  vcChoiceQtFile_MakeHtmlInMemEx(h, page.data(), 0, 0, "x", list, 0, 0, 0, 0, 0, all.data(), static_cast<int>(page.size()));
+  vcChoiceQtFile_MakeHtmlInMemEx(h, page.data(), 0, 0, "x", list, 0, 0, 0, 0, 0, all.data(),
+                                 static_cast<int>(page.size()));
   vcChoiceQtFile_MakeHtmlInMem(h, tiny, 0, 0, nullptr, list, 0, 1, 1, 1, nullptr, sizeof tiny);
 
   const int32_t exportList[3] = {0, count - 1, 1};

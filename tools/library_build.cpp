@@ -48,8 +48,8 @@ constexpr const char* kSentinel = "\r\n0. sentinel\r\nA. a\r\nB. b\r\nC. c\r\nD.
 
 int buildLibrary(const std::string& sourcePath, const std::string& datPath, const std::string& idxPath) {
   std::string utf8 = readFile(sourcePath);
-  const int sourceLines = static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) +
-                          (utf8.empty() || utf8.back() == '\n' ? 0 : 1);
+  const int sourceLines =
+      static_cast<int>(std::count(utf8.begin(), utf8.end(), '\n')) + (utf8.empty() || utf8.back() == '\n' ? 0 : 1);
   ScratchDir scratch;
   const std::string text = scratch.file("questions.txt");
   const std::string book = scratch.file("questions.imp");
@@ -65,8 +65,9 @@ int buildLibrary(const std::string& sourcePath, const std::string& datPath, cons
   std::string records = readFile(book);
   const size_t count = records.size() / corvalis::kRecordSize;
   if (count == 0 || static_cast<int>(count) != answers)
-    throw SourceError(sourcePath, 0, "the import stored " + std::to_string(count - 1) + " questions of " +
-                                         std::to_string(answers - 1) + " answered");
+    throw SourceError(sourcePath, 0,
+                      "the import stored " + std::to_string(count - 1) + " questions of " +
+                          std::to_string(answers - 1) + " answered");
   // An unclosed "CMT /*" block swallows everything after it, the sentinel included.
   corvalis::ChoiceQtRecord last;
   std::memcpy(&last, records.data() + (count - 1) * corvalis::kRecordSize, sizeof last);

@@ -1,7 +1,7 @@
 #include "library.h"
 
-#include "qtlib/record.h"
 #include "gbk.h"
+#include "qtlib/record.h"
 #include "source_text.h"
 
 #include <algorithm>

@@ -10,9 +10,7 @@ namespace pellacor::data {
 
 namespace {
 
-std::string where(const std::string& file, int line) {
-  return line > 0 ? file + ":" + std::to_string(line) : file;
-}
+std::string where(const std::string& file, int line) { return line > 0 ? file + ":" + std::to_string(line) : file; }
 
 }  // namespace
 

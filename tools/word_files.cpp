@@ -20,15 +20,15 @@ std::string lowered(const std::string& s) {
 
 }  // namespace
 
-void writeDictionary(const std::vector<DictSourceEntry>& entries, const std::string& source,
-                     const std::string& idxPath, const std::string& libPath) {
+void writeDictionary(const std::vector<DictSourceEntry>& entries, const std::string& source, const std::string& idxPath,
+                     const std::string& libPath) {
   // The reader finds headwords regardless of case, so "Polish" and "polish" cannot both be entries.
   std::map<std::string, int> seen;
   std::vector<corvalis::DictEntry> dict;
   for (const DictSourceEntry& e : entries) {
     if (auto [at, fresh] = seen.emplace(lowered(e.headword), e.line); !fresh)
-      throw SourceError(source, e.line, "headword \"" + e.headword + "\" already appears on line " +
-                                            std::to_string(at->second));
+      throw SourceError(source, e.line,
+                        "headword \"" + e.headword + "\" already appears on line " + std::to_string(at->second));
     dict.push_back({e.headword, e.phonetic, e.meaning, 0});
   }
   std::string error;

@@ -17,8 +17,8 @@ struct DictSourceEntry {
 };
 
 // Two headwords equal but for letter case are an error at the later line.
-void writeDictionary(const std::vector<DictSourceEntry>& entries, const std::string& source,
-                     const std::string& idxPath, const std::string& libPath);
+void writeDictionary(const std::vector<DictSourceEntry>& entries, const std::string& source, const std::string& idxPath,
+                     const std::string& libPath);
 
 struct VariantSourceEntry {
   std::string base;                // 1 to 31 bytes

@@ -82,11 +82,12 @@ StartPageBody startPageBody(const QByteArray* bytes, const QString& source) {
   const QString problem = QStringLiteral("开始页文件 ") + source +
                           QStringLiteral(" 已损坏或无法读取，现在显示的是简化的开始页。重新安装本软件可以修复它。");
   QString html = QStringLiteral("<p style=\"color:#c00000\">") + problem.toHtmlEscaped() + QStringLiteral("</p>") +
-                 QStringLiteral("<p>用户：<span id=\"lbUserName\"></span></p>"
-                                "<p>学习记录存放在：<span id=\"lbDataDir\"></span></p>"
-                                "<p><a href=\"#\" id=\"lkbStartGrm\">开始学习</a></p>"
-                                "<p><a href=\"#\" id=\"lkbManageUser\">用户管理</a>&nbsp;&nbsp;"
-                                "<a href=\"#\" id=\"lkbChangeDataDir\">更改存放学习记录的文件夹</a></p>");
+                 QStringLiteral(
+                     "<p>用户：<span id=\"lbUserName\"></span></p>"
+                     "<p>学习记录存放在：<span id=\"lbDataDir\"></span></p>"
+                     "<p><a href=\"#\" id=\"lkbStartGrm\">开始学习</a></p>"
+                     "<p><a href=\"#\" id=\"lkbManageUser\">用户管理</a>&nbsp;&nbsp;"
+                     "<a href=\"#\" id=\"lkbChangeDataDir\">更改存放学习记录的文件夹</a></p>");
   return {html, problem};
 }
 

@@ -8,14 +8,14 @@
 #include <QScreen>
 
 #include "catalogue/main_commands.h"
-#include "shell/dialogs.h"
 #include "program/gbk_text.h"
-#include "shell/learners.h"
-#include "shell/library_binding.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/server_probe.h"
 #include "program/settings.h"
+#include "shell/dialogs.h"
+#include "shell/learners.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
@@ -31,7 +31,8 @@ constexpr int kStartPageBuffer = 1000000;
 
 void MainForm::setScreenHeightForLayout(int height) { screenHeightOverride() = height; }
 
-MainForm::MainForm(int mode, const QString& formName, QWidget* parent) : QWidget(parent), mode_(mode), formName_(formName) {
+MainForm::MainForm(int mode, const QString& formName, QWidget* parent)
+    : QWidget(parent), mode_(mode), formName_(formName) {
   setObjectName(formName);
   setAttribute(Qt::WA_DeleteOnClose);
   setMouseTracking(true);
@@ -62,7 +63,7 @@ void MainForm::Form_Load() {
   buttons_.DisableButton(QStringLiteral("btPrev"));
   buttons_.DisableButton(QStringLiteral("btNext"));
   showSwitchLinks(false);  // until a practice window is open
-  setBookSelected(false);   // nothing is selected yet
+  setBookSelected(false);  // nothing is selected yet
 
   // Version label.
   QString version = versionLabel(programState().ProductCode);
@@ -160,8 +161,10 @@ void MainForm::armStartPage() {
   // Arm the start page: "lkbStartGrm" enters; mode 6 hides the "lkb" elements it does not arm.
   wbContent->elementIds(QStringLiteral("lkb"), [this](const QStringList& ids) {
     for (const QString& id : ids) {
-      if (armedOnStartPage(mode_, id)) wbContent->armMouseDown(id);
-      else wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
+      if (armedOnStartPage(mode_, id))
+        wbContent->armMouseDown(id);
+      else
+        wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
     }
     const ProgramState& state = programState();
     wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
@@ -169,9 +172,9 @@ void MainForm::armStartPage() {
     wbContent->armDocumentEvents();
     // The start page's links are commands: following their "#" would cut short the load of the
     // page that entering the main view starts.
-    wbContent->runScript(QStringLiteral(
-        "document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
-        "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
+    wbContent->runScript(
+        QStringLiteral("document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
+                       "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
     // The answer to this comes after every edit above, so the page is ready when it arrives.
     wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
       startPageShown_ = true;
@@ -195,7 +198,8 @@ void MainForm::EHtmlEventHandler() {
     return;
   }
   // The element's own text names the function for the learner.
-  if (!callOperation(this, eventId_ + QStringLiteral("_click"))) showNotAvailable(eventValue_.isEmpty() ? eventId_ : eventValue_, this);
+  if (!callOperation(this, eventId_ + QStringLiteral("_click")))
+    showNotAvailable(eventValue_.isEmpty() ? eventId_ : eventValue_, this);
 }
 
 void MainForm::markMainViewEntered() {
@@ -328,7 +332,8 @@ QWidget* MainForm::addPanel(const QString& name, const QString& caption, QRect p
   panel->setGeometry(place);
   panel->setMouseTracking(true);
   panel->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // a plain fill, shown unscaled and clipped
-  panel->setStyleSheet(QStringLiteral("QLabel#%1 { background:#f7fafd; border:1px solid #b8c9dc; border-radius:4px; }").arg(name));
+  panel->setStyleSheet(
+      QStringLiteral("QLabel#%1 { background:#f7fafd; border:1px solid #b8c9dc; border-radius:4px; }").arg(name));
   return panel;
 }
 

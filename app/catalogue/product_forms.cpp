@@ -4,26 +4,28 @@
 
 #include "catalogue/main_commands.h"
 #include "grammar/view/grammar_view.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
 
 // The catalogue panel (tree, hint, school levels, legend) and the question panel with the
 // commands. Shared by both windows; only the places differ.
-CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect question,
-                              const std::function<QWidget*(const QString&, const QString&, QRect, QWidget*)>& panel,
-                              const std::function<QLabel*(QWidget*, const QString&, const QString&, QRect)>& label,
-                              const std::function<SkinLink*(QWidget*, const QString&, const QString&, QRect)>& link,
-                              const std::function<QTreeWidget*(QWidget*, const QString&, const QString&, QRect)>& tree) {
+CataloguePanel buildCatalogue(
+    MainForm* form, int mode, QRect catalogue, QRect question,
+    const std::function<QWidget*(const QString&, const QString&, QRect, QWidget*)>& panel,
+    const std::function<QLabel*(QWidget*, const QString&, const QString&, QRect)>& label,
+    const std::function<SkinLink*(QWidget*, const QString&, const QString&, QRect)>& link,
+    const std::function<QTreeWidget*(QWidget*, const QString&, const QString&, QRect)>& tree) {
   CataloguePanel c;
   c.piChoiceQt = panel(QStringLiteral("piChoiceQt"), QStringLiteral("题库目录"), catalogue, nullptr);
   int w = catalogue.width() - 20;
   label(c.piChoiceQt, QStringLiteral("lbQtTitle"), QStringLiteral("题库目录"), QRect(10, 2, w, 24))
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   int treeHeight = catalogue.height() - 230;
-  c.treeQuestion = tree(c.piChoiceQt, QStringLiteral("treeQuestion"), QStringLiteral("题库目录"), QRect(10, 36, w, treeHeight));
+  c.treeQuestion =
+      tree(c.piChoiceQt, QStringLiteral("treeQuestion"), QStringLiteral("题库目录"), QRect(10, 36, w, treeHeight));
   c.treeQuestion->setContextMenuPolicy(Qt::CustomContextMenu);
   int y = 36 + treeHeight + 6;
   c.lbHint = label(c.piChoiceQt, QStringLiteral("lbHint"),
@@ -36,7 +38,8 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   y += 46;
   const QStringList levelNames{QStringLiteral("Xiaoxue"), QStringLiteral("Chuzhong"), QStringLiteral("Gaozhong"),
                                QStringLiteral("Daxue")};
-  const QStringList levelTexts{QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"), QStringLiteral("大学")};
+  const QStringList levelTexts{QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"),
+                               QStringLiteral("大学")};
   // All questions in the window's own colour (framed, so the empty bar shows), done in green,
   // wrong in red; the legend uses the same three.
   const QStringList barColours{QStringLiteral("palette(window); border:1px solid #808080"),
@@ -45,7 +48,8 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
     c.bottomControls << label(c.piChoiceQt, QStringLiteral("lb") + levelNames[i], levelTexts[i], QRect(10, y, 40, 18));
     for (int b = 0; b < 3; ++b) {
       // Filled by the catalogue with the counts of undone, right and wrong questions.
-      QLabel* bar = label(c.piChoiceQt, QStringLiteral("pi%1(%2)").arg(levelNames[i]).arg(b), QString(), QRect(56, y + 4, 0, 10));
+      QLabel* bar =
+          label(c.piChoiceQt, QStringLiteral("pi%1(%2)").arg(levelNames[i]).arg(b), QString(), QRect(56, y + 4, 0, 10));
       bar->setStyleSheet(QStringLiteral("background:%1;").arg(barColours[b]));
       c.bottomControls << bar;
     }
@@ -54,18 +58,21 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   const QStringList hintNames{QStringLiteral("Undone"), QStringLiteral("Right"), QStringLiteral("Wrong")};
   const QStringList hintTexts{QStringLiteral("未做"), QStringLiteral("做对"), QStringLiteral("做错")};
   for (int i = 0; i < 3; ++i) {
-    QLabel* swatch = label(c.piChoiceQt, QStringLiteral("pi%1Hint").arg(hintNames[i]), QString(), QRect(10 + i * 70, y + 4, 14, 10));
+    QLabel* swatch =
+        label(c.piChoiceQt, QStringLiteral("pi%1Hint").arg(hintNames[i]), QString(), QRect(10 + i * 70, y + 4, 14, 10));
     swatch->setStyleSheet(QStringLiteral("background:%1;").arg(barColours[i]));
-    c.bottomControls << swatch << label(c.piChoiceQt, QStringLiteral("lb%1Hint").arg(hintNames[i]), hintTexts[i],
-                                        QRect(28 + i * 70, y, 48, 18));
+    c.bottomControls << swatch
+                     << label(c.piChoiceQt, QStringLiteral("lb%1Hint").arg(hintNames[i]), hintTexts[i],
+                              QRect(28 + i * 70, y, 48, 18));
   }
 
   c.piQuestion = panel(QStringLiteral("piQuestion"), QStringLiteral("题目练习"), question, nullptr);
   label(c.piQuestion, QStringLiteral("lbCurQt"), mode == 6 ? QStringLiteral("词汇练习") : QStringLiteral("题目练习"),
         QRect(20, 2, 400, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:16px; color:#1d3f6e;"));
-  QLabel* info = label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
-                       QRect(20, 48, question.width() - 40, 44));
+  QLabel* info =
+      label(c.piQuestion, QStringLiteral("lbQtInfo"), QStringLiteral("请先在左边的题库目录里选择要练习的内容。"),
+            QRect(20, 48, question.width() - 40, 44));
   info->setWordWrap(true);
   auto* line = new QFrame(c.piQuestion);
   line->setObjectName(QStringLiteral("Line1"));
@@ -79,9 +86,10 @@ CataloguePanel buildCatalogue(MainForm* form, int mode, QRect catalogue, QRect q
   }
   c.piQuestion->hide();
   c.piChoiceQt->hide();
-  QObject::connect(c.treeQuestion, &QWidget::customContextMenuRequested, form, [form, tree = c.treeQuestion](const QPoint& p) {
-    QMetaObject::invokeMethod(form, "popupTreeMenuAt", Q_ARG(QPoint, tree->viewport()->mapToGlobal(p)));
-  });
+  QObject::connect(
+      c.treeQuestion, &QWidget::customContextMenuRequested, form, [form, tree = c.treeQuestion](const QPoint& p) {
+        QMetaObject::invokeMethod(form, "popupTreeMenuAt", Q_ARG(QPoint, tree->viewport()->mapToGlobal(p)));
+      });
   return c;
 }
 
@@ -135,15 +143,16 @@ void GrammarGuideForm::buildControls() {
       ->setStyleSheet(QStringLiteral("font-weight:bold; color:#1d3f6e;"));
   piDirHead->hide();
   treeArticle = addTree(piDir, QStringLiteral("treeArticle"), QStringLiteral("语法知识目录"), QRect(10, 104, 260, 500));
-  QLabel* searching = addLabel(piDir, QStringLiteral("lbSearching"), QStringLiteral("正在查找......"), QRect(10, 610, 120, 20));
+  QLabel* searching =
+      addLabel(piDir, QStringLiteral("lbSearching"), QStringLiteral("正在查找......"), QRect(10, 610, 120, 20));
   searching->hide();
   auto* progress = new QProgressBar(piDir);
   progress->setObjectName(QStringLiteral("pbSearch"));
   progress->setAccessibleName(QStringLiteral("查找进度"));
   progress->setGeometry(130, 612, 140, 16);
   progress->hide();
-  SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"), QStringLiteral("删除下方列表框中选中的标记"),
-                                    QRect(10, 636, 260, 24));
+  SkinLink* removeBookmark = addLink(piDir, QStringLiteral("sub-btRemoveBookmark"),
+                                     QStringLiteral("删除下方列表框中选中的标记"), QRect(10, 636, 260, 24));
   dirBottom_ = {searching, progress, removeBookmark};
 
   // Grammar title bar and the grammar/search view.
@@ -190,9 +199,12 @@ void GrammarGuideForm::buildControls() {
   // other down), while the start page is filled, so entering the guide waits for nothing.
   guidePage_ = addHtmlView(QStringLiteral("wbGuidePage"), QStringLiteral("语法内容"), wbSearch->geometry());
   guidePage_->hide();
-  connect(this, &MainForm::startPageArrived, this, [this] {
-    if (guidePage_ != nullptr) guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
-  }, Qt::SingleShotConnection);
+  connect(
+      this, &MainForm::startPageArrived, this,
+      [this] {
+        if (guidePage_ != nullptr) guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
+      },
+      Qt::SingleShotConnection);
 }
 
 // Beside a selected book, where the chart of a chapter would be: a bin, a word on what deleting
@@ -206,7 +218,8 @@ void GrammarGuideForm::buildDeleteBookControls() {
                              QStringLiteral("选中的是您摘录的题库。删除它只删除这个摘录题库，原题不会被删除。"),
                              QRect(32, y, cat_.piChoiceQt->width() - 42, 40));
   message->setWordWrap(true);
-  SkinImage* button = addButton(cat_.piChoiceQt, QStringLiteral("btDeleteBook"), QStringLiteral("删除题库"), QRect(32, y + 46, 88, 26));
+  SkinImage* button =
+      addButton(cat_.piChoiceQt, QStringLiteral("btDeleteBook"), QStringLiteral("删除题库"), QRect(32, y + 46, 88, 26));
   for (QWidget* w : {static_cast<QWidget*>(bin), static_cast<QWidget*>(message), static_cast<QWidget*>(button)}) {
     w->hide();
     cat_.bottomControls << w;
@@ -237,9 +250,11 @@ void GrammarGuideForm::enterMainView() {
   fillCatalogue(this);
   wbContent->setGeometry(wbSearch->geometry());
   piDirHead->show();
-  for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")}) opFunction_.EnableButton(tag, true);
+  for (const QString& tag : {QStringLiteral("rbDir"), QStringLiteral("rbProblems")})
+    opFunction_.EnableButton(tag, true);
   selectFunction(QStringLiteral("rbDir"));
-  connect(grammarView(), &GrammarView::guideReady, this, [this] { markMainViewEntered(); }, Qt::SingleShotConnection);
+  connect(
+      grammarView(), &GrammarView::guideReady, this, [this] { markMainViewEntered(); }, Qt::SingleShotConnection);
   LoadBlankGrammarDocument();
 }
 

@@ -1,21 +1,21 @@
 #include "shell/app_main.h"
 
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "catalogue/product_forms.h"
 #include "program/command_line.h"
-#include "shell/dialogs.h"
 #include "program/program_state.h"
+#include "shell/dialogs.h"
 #include "shell/startup.h"
 
 namespace pellacor {
@@ -91,8 +91,10 @@ int runPellacor(int mode, int argc, char** argv) {
     }
   };
   hooks.busy = [](bool on) {
-    if (on) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
   };
 
   Startup startup;

@@ -12,11 +12,14 @@ void CInterface::InitInterface(QWidget* myform, const QString& szDir) {
   const auto images = myform->findChildren<SkinImage*>();
   SkinImage* firstWinButton = nullptr;
   for (SkinImage* b : images) {
-    if (b->group() == QLatin1String("ImgCheckbox")) b->setPicture(joinPath(skinCommonFolder(), QStringLiteral("checkbox.gif")));
+    if (b->group() == QLatin1String("ImgCheckbox"))
+      b->setPicture(joinPath(skinCommonFolder(), QStringLiteral("checkbox.gif")));
     if (b->group() != QLatin1String("btFunction")) continue;
     if (b->tag() == QLatin1String("btWinMax") || b->tag() == QLatin1String("btWinNormal")) {
-      if (firstWinButton != nullptr) b->move(firstWinButton->pos());  // the two share one place
-      else firstWinButton = b;
+      if (firstWinButton != nullptr)
+        b->move(firstWinButton->pos());  // the two share one place
+      else
+        firstWinButton = b;
     }
     buttons_ << b;
     show(b, QString());
@@ -44,7 +47,8 @@ void CInterface::ButtonEnter(SkinImage* button) {
 }
 
 void CInterface::ButtonDown(SkinImage* button) {
-  if (findPicture(folder_, skinCommonFolder(), button->tag() + QStringLiteral("-p")) != kNoPicture || !button->hasPicture()) {
+  if (findPicture(folder_, skinCommonFolder(), button->tag() + QStringLiteral("-p")) != kNoPicture ||
+      !button->hasPicture()) {
     show(button, QStringLiteral("-p"));
   } else if (pressed_ != button) {
     // No pressed picture: the image moves, from where it stands now (windows lay their buttons

@@ -33,8 +33,9 @@ void CCheckboxGroup::showState(int i) {
   QString suffix = QString(on ? QString() : QStringLiteral("-d")) + (sel ? QStringLiteral("-s") : QString());
   if (suffix == QLatin1String("-d-s")) suffix = QStringLiteral("-ds");
   img->setState(suffix);
-  img->setPicture(on && own.endsWith(QLatin1String(".bmp")) ? own
-                                                           : findPicture(common_, common_, QStringLiteral("checkbox") + suffix));
+  img->setPicture(on && own.endsWith(QLatin1String(".bmp"))
+                      ? own
+                      : findPicture(common_, common_, QStringLiteral("checkbox") + suffix));
   img->setAccessibleName(img->caption() + (sel ? QStringLiteral("（已选）") : QString()));
 }
 

@@ -6,10 +6,10 @@
 #include <QHeaderView>
 #include <QLineEdit>
 
-#include "shell/learners.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/learners.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -69,7 +69,8 @@ UserRegisterForm::UserRegisterForm(QWidget* parent)
   cbNameList->setEditable(true);
   cbNameList->setInsertPolicy(QComboBox::NoInsert);
   cbNameList->setGeometry(30, 76, 340, 28);
-  addLabel(QStringLiteral("lbHint"), QStringLiteral("重新安装本软件后，请输入原来的名字，再用“学习记录恢复”找回学习记录。"),
+  addLabel(QStringLiteral("lbHint"),
+           QStringLiteral("重新安装本软件后，请输入原来的名字，再用“学习记录恢复”找回学习记录。"),
            QRect(30, 110, 340, 40))
       ->setStyleSheet(QStringLiteral("color:#4a5a6a;"));
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(110, 172, 84, 30));
@@ -139,7 +140,8 @@ BackupForm::BackupForm(QWidget* parent) : SkinDialog(QStringLiteral("BackupForm"
 
 void BackupForm::SetBackupFlag(bool bFlag) {
   backup_ = bFlag;
-  QString path = ReadUserSetting(bFlag ? QStringLiteral("BackupPath") : QStringLiteral("RestorePath"), QStringLiteral("\\"));
+  QString path =
+      ReadUserSetting(bFlag ? QStringLiteral("BackupPath") : QStringLiteral("RestorePath"), QStringLiteral("\\"));
   if (QFileInfo(path).isDir() && path.startsWith(QLatin1Char('/'))) selectFolder(path);  // otherwise ignored
 }
 
@@ -160,7 +162,8 @@ void BackupForm::btOk_click() {
   QString dir = selectedFolder();
   if (dir.isEmpty()) return;
   if (dir.contains(QLatin1String(".ile"))) {
-    showMessage(QStringLiteral("不能选存着学习记录的 XXXX.ile 文件夹，应该包含它的上一层文件夹"), MessageKind::Warning, this);
+    showMessage(QStringLiteral("不能选存着学习记录的 XXXX.ile 文件夹，应该包含它的上一层文件夹"), MessageKind::Warning,
+                this);
     return;
   }
   answer(dir);
@@ -187,13 +190,16 @@ void runFolderChooser(QObject* calling, bool backup, const QString& message, QWi
 
 RecordDirForm::RecordDirForm(const QString& storedDir, QWidget* parent)
     : SkinDialog(QStringLiteral("RecordDirForm"), QSize(480, 290), parent) {
-  addLabel(QStringLiteral("lbPrompt"), QStringLiteral("您原先指定的用来存放学习纪录的文件夹已经不存在："), QRect(28, 42, 424, 22));
+  addLabel(QStringLiteral("lbPrompt"), QStringLiteral("您原先指定的用来存放学习纪录的文件夹已经不存在："),
+           QRect(28, 42, 424, 22));
   QLabel* lbDir = addLabel(QStringLiteral("lbDir"), storedDir, QRect(28, 66, 424, 40));
   lbDir->setStyleSheet(QStringLiteral("color:#b03a2e;"));
-  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbNewDir"), QStringLiteral("指定别的文件夹来存放学习纪录"), QRect(40, 114, 400, 26));
-  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbInstalledDir"), QStringLiteral("改在本平台的安装文件夹里存放学习纪录"),
-           QRect(40, 146, 400, 26));
-  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbQuit"), QStringLiteral("退出本平台"), QRect(40, 178, 400, 26));
+  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbNewDir"), QStringLiteral("指定别的文件夹来存放学习纪录"),
+           QRect(40, 114, 400, 26));
+  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbInstalledDir"),
+           QStringLiteral("改在本平台的安装文件夹里存放学习纪录"), QRect(40, 146, 400, 26));
+  addRadio(QStringLiteral("ImgOpMode"), QStringLiteral("rbQuit"), QStringLiteral("退出本平台"),
+           QRect(40, 178, 400, 26));
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(140, 236, 90, 30));
   addButton(QStringLiteral("btHelp"), QStringLiteral("帮  助"), QRect(250, 236, 90, 30));
   finishSetup();
@@ -226,7 +232,8 @@ QString runRecordDirDialog(const QString& storedDir, QWidget* parent) {
 // ---- IeVersionForm
 
 IeVersionForm::IeVersionForm(QWidget* parent) : SkinDialog(QStringLiteral("IeVersionForm"), QSize(420, 210), parent) {
-  addLabel(QStringLiteral("IE版本不够新"), QStringLiteral("本软件所用的网页显示引擎版本太旧，至少需要 6.0 版。请先安装新版本。"),
+  addLabel(QStringLiteral("IE版本不够新"),
+           QStringLiteral("本软件所用的网页显示引擎版本太旧，至少需要 6.0 版。请先安装新版本。"),
            QRect(28, 46, 364, 60));
   auto* link = new SkinLink(this, QStringLiteral("web-https://doc.qt.io/qt-6/qtwebengine-index.html"),
                             QStringLiteral("下载新版本"));

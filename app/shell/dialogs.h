@@ -51,7 +51,10 @@ class BackupForm : public SkinDialog {
   explicit BackupForm(QWidget* parent = nullptr);
   void SetCallingForm(QObject* xform) { calling_ = xform; }
   void SetBackupFlag(bool bFlag);
-  void setMessage(const QString& text) { lbMsg->setText(text); lbMsg->setAccessibleName(text); }
+  void setMessage(const QString& text) {
+    lbMsg->setText(text);
+    lbMsg->setAccessibleName(text);
+  }
   void selectFolder(const QString& path);  // used by the tests as a person would click
   QString selectedFolder() const;
   Q_INVOKABLE void btOk_click();

@@ -8,16 +8,16 @@
 #include <QJsonDocument>
 #include <QMimeDatabase>
 #include <QTimer>
-#include <QWebChannel>
 #include <QUrlQuery>
+#include <QWebChannel>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
 #include "practice/int_array_file.h"
 #include "program/gbk_text.h"
-#include "shell/page_policy.h"
 #include "program/program_state.h"
+#include "shell/page_policy.h"
 
 // Resources of a static library are registered by hand.
 static void initResources() { Q_INIT_RESOURCE(shell); }
@@ -91,7 +91,8 @@ void registerAppScheme() {
   // All our pages are one site: they share one page process instead of starting one each, so a
   // second view (the guide's page beside the start page) loads in a fraction of the time.
   QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-  if (!flags.contains("--process-per-site")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --process-per-site").trimmed());
+  if (!flags.contains("--process-per-site"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --process-per-site").trimmed());
   QWebEngineUrlScheme scheme(kScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
@@ -126,14 +127,17 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     reply(job, "text/javascript", bridgeScript());
   } else if (path.startsWith(QLatin1String("/script/"))) {
     const QByteArray script = resource(QStringLiteral(":/pellacor/script/") + QFileInfo(path).fileName());
-    if (script.isEmpty()) job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    else reply(job, "text/javascript", script);
+    if (script.isEmpty())
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    else
+      reply(job, "text/javascript", script);
   } else if (path.startsWith(QLatin1String("/body/")) && fromOwnPage) {
     // Each body is fetched once, right after it was handed over.
     reply(job, "text/html;charset=utf-8", bodies_.take(path.mid(6)));
   } else if (path == QLatin1String("/blank")) {
     const QString title = QUrlQuery(url).queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
-    replyPage(job, QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(title.toHtmlEscaped()));
+    replyPage(job,
+              QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(title.toHtmlEscaped()));
   } else if (path.startsWith(QLatin1String("/local/"))) {
     serveLocal(job, path.mid(7), fromOwnPage);
   } else {

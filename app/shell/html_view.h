@@ -31,7 +31,7 @@ void registerAppScheme();
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:
-  static AppSchemeHandler* instance();  // installed on the default profile at first use
+  static AppSchemeHandler* instance();   // installed on the default profile at first use
   QString putBody(const QString& html);  // a token for pellacor://app/body/<token>
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 

@@ -8,10 +8,10 @@
 #include "names.h"
 #include "program/gbk_text.h"
 #include "program/learner_files.h"
-#include "shell/library_binding.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -34,7 +34,8 @@ std::optional<QString> loginRefusal(const QString& text, bool entrySelected) {
 
 QStringList learnerNamesIn(const QString& dir) {
   QStringList names;
-  const auto entries = QDir(dir).entryList({learnerFolderName(QStringLiteral("*"))}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  const auto entries =
+      QDir(dir).entryList({learnerFolderName(QStringLiteral("*"))}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& entry : entries) names << entry.section(QLatin1Char('.'), 0, 0);
   return names;
 }
@@ -53,7 +54,8 @@ QString dataDirKey(const QString& learner) { return QStringLiteral("UserDataDir-
 bool makeLearnerFolder(const ProgramState& state) {
   QDir().mkpath(state.LearnerDir);
   if (QFileInfo(state.LearnerDir).isDir()) return true;
-  showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir + QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
+  showMessage(QStringLiteral("不能建立学习记录文件夹 ") + state.LearnerDir +
+                  QStringLiteral("，请检查该文件夹所在的磁盘是否可写。"),
               MessageKind::Warning);
   return false;
 }
@@ -75,8 +77,9 @@ bool OpenLearnerFolder(ProgramState& state, const RecordDirDialog& recordDirDial
   } else if (QFileInfo(state.DataDir).isDir()) {
     state.LearnerDir = learnerFolder(state.DataDir, state.LearnerName);
     if (!QFileInfo(state.LearnerDir).isDir()) {
-      showMessage(QStringLiteral("提示：您指定的用来存放学习记录的文件夹 ") + state.DataDir + QStringLiteral(" 下面并没有用户 ") +
-                  state.LearnerName + QStringLiteral(" 的学习记录。\n\n系统会在该文件夹下为该用户创建空白的初始学习记录"));
+      showMessage(QStringLiteral("提示：您指定的用来存放学习记录的文件夹 ") + state.DataDir +
+                  QStringLiteral(" 下面并没有用户 ") + state.LearnerName +
+                  QStringLiteral(" 的学习记录。\n\n系统会在该文件夹下为该用户创建空白的初始学习记录"));
     }
   } else {
     QString answer = recordDirDialog(state.DataDir);
@@ -111,8 +114,8 @@ int CopyFolder(const QString& source, const QString& destination) {
   if (!ec) fs::create_directories(to, ec);
   // Links are left out: their targets may lie outside the learner folder.
   if (!ec)
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks,
-             ec);
+    fs::copy(from, to,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing | fs::copy_options::skip_symlinks, ec);
   QApplication::restoreOverrideCursor();
   if (ec) {
     showMessage(QStringLiteral("拷贝失败,也许是因为磁盘空间不足"), MessageKind::Warning);
@@ -124,8 +127,7 @@ int CopyFolder(const QString& source, const QString& destination) {
 bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) {
   // The grammar product keeps the learner's notes in a comment file; so does the second
   // configuration's vocabulary product.
-  if (!state.CommentFileName.isEmpty() &&
-      !QFileInfo::exists(joinPath(learnerDir, state.CommentFileName))) {
+  if (!state.CommentFileName.isEmpty() && !QFileInfo::exists(joinPath(learnerDir, state.CommentFileName))) {
     // The blank comment file has one slot per question of the first library.
     QString dataFile = resolveInstalled(state.InstallDir, state.LibraryFiles.value(0).dataFile);
     auto commentPath = toGbk(joinPath(learnerDir, state.CommentFileName));
@@ -139,7 +141,8 @@ bool PrepareLearnerFolder(const ProgramState& state, const QString& learnerDir) 
   }
   for (const QString& path : {userguideDir(learnerDir), userbookDir(learnerDir)}) {
     if (!QDir().mkpath(path) || !QFileInfo(path).isDir()) {
-      showMessage(QStringLiteral("不能建立文件夹 ") + path + QStringLiteral("，请检查磁盘是否可写。"), MessageKind::Warning);
+      showMessage(QStringLiteral("不能建立文件夹 ") + path + QStringLiteral("，请检查磁盘是否可写。"),
+                  MessageKind::Warning);
       return false;
     }
   }

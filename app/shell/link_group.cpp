@@ -3,8 +3,8 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "shell/messages.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 #include "shell/skin_support.h"
 
 namespace pellacor {

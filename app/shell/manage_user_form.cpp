@@ -2,7 +2,8 @@
 
 namespace pellacor {
 
-ManageUserForm::ManageUserForm(QWidget* parent) : SkinDialog(QStringLiteral("ManageUserForm"), QSize(400, 250), parent) {
+ManageUserForm::ManageUserForm(QWidget* parent)
+    : SkinDialog(QStringLiteral("ManageUserForm"), QSize(400, 250), parent) {
   addLabel(QStringLiteral("lbPrompt"), QStringLiteral("请选择要做的事，再点“确定”："), QRect(30, 42, 340, 24));
   struct Option {
     QString tag, caption;

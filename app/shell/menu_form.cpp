@@ -11,7 +11,8 @@ MenuForm::MenuForm(QWidget* parent) : QWidget(parent) {
   hide();
   // Each menu is a child of this window, named like the other controls, so the accessibility
   // tree reaches it.
-  const std::pair<QMenu*, const char*> names[] = {{&degree_, "MenuDegree"}, {&search_, "MenuSearch"}, {&zoom_, "MenuZoom"}};
+  const std::pair<QMenu*, const char*> names[] = {
+      {&degree_, "MenuDegree"}, {&search_, "MenuSearch"}, {&zoom_, "MenuZoom"}};
   for (const auto& [menu, name] : names) {
     menu->setParent(this, menu->windowFlags());
     menu->setObjectName(QLatin1String(name));

@@ -23,7 +23,7 @@ bool showMessage(const QString& text, MessageKind kind, QWidget* parent) {
   if (sink()) return sink()(text, kind);
   QApplication::restoreOverrideCursor();
   const bool question = kind == MessageKind::Question;
-  QMessageBox box(question                        ? QMessageBox::Question
+  QMessageBox box(question                       ? QMessageBox::Question
                   : kind == MessageKind::Warning ? QMessageBox::Warning
                                                  : QMessageBox::Information,
                   productTitle(programState().ProductMode), text, QMessageBox::NoButton, parent);
@@ -48,9 +48,10 @@ MessageSink setMessageSink(MessageSink s) {
 
 QString refusedFileText(const QString& path) {
   return QStringLiteral("文件 ") + QDir::toNativeSeparators(path) +
-         QStringLiteral(" 大得不正常，可能已经损坏，本软件没有读取它，当作空文件处理。\n\n"
-                        "如果它是您的学习记录或摘录的题目，以后保存时它会被新内容替换；要留下它，请先把它复制到别处。"
-                        "如果它是本软件自带的文件，请重新安装本软件。");
+         QStringLiteral(
+             " 大得不正常，可能已经损坏，本软件没有读取它，当作空文件处理。\n\n"
+             "如果它是您的学习记录或摘录的题目，以后保存时它会被新内容替换；要留下它，请先把它复制到别处。"
+             "如果它是本软件自带的文件，请重新安装本软件。");
 }
 
 void tellLearnerOfRefusedFiles() {

@@ -18,8 +18,12 @@ QByteArray pagePolicy(const QString& mediaBase) {
   return "default-src 'none'; "
          "script-src pellacor://app/bridge.js pellacor://app/script/; "
          "style-src pellacor: 'unsafe-inline'; "
-         "img-src pellacor: data:" + media + "; "
-         "media-src pellacor: data:" + media + "; "
+         "img-src pellacor: data:" +
+         media +
+         "; "
+         "media-src pellacor: data:" +
+         media +
+         "; "
          "connect-src pellacor://app/body/; "
          "font-src pellacor: data:; "
          "object-src 'none'; frame-src 'none'; child-src 'none'; worker-src 'none'; "

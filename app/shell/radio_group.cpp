@@ -86,7 +86,9 @@ void CRadioGroup::SetPerButtonPictures(bool on) {
 
 bool CRadioGroup::IsSelected(const QString& szTag) const { return selected_ >= 0 && indexOf(szTag) == selected_; }
 
-QString CRadioGroup::GetSelectedTag() const { return selected_ >= 0 && images_[selected_] ? images_[selected_]->tag() : QString(); }
+QString CRadioGroup::GetSelectedTag() const {
+  return selected_ >= 0 && images_[selected_] ? images_[selected_]->tag() : QString();
+}
 
 void CRadioGroup::EnableButton(const QString& szTag, bool bEnabled) {
   int i = indexOf(szTag);

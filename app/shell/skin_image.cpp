@@ -26,8 +26,10 @@ void SkinImage::setPicture(const QString& path) {
   picture_ = pix;
   setPixmap(pix);
   // A button takes its picture's size; radio and check-box images keep their row and centre it.
-  if (group_ == QLatin1String("btFunction")) resize(pix.size());
-  else setAlignment(Qt::AlignCenter);
+  if (group_ == QLatin1String("btFunction"))
+    resize(pix.size());
+  else
+    setAlignment(Qt::AlignCenter);
 }
 
 void SkinImage::setState(const QString& suffix) {
@@ -99,10 +101,10 @@ void SkinImage::paintEvent(QPaintEvent* e) {
     }
     return;
   }
-  QColor face = state_ == QLatin1String("-p") ? QColor(0x2b, 0x5c, 0x9e)
+  QColor face = state_ == QLatin1String("-p")   ? QColor(0x2b, 0x5c, 0x9e)
                 : state_ == QLatin1String("-a") ? QColor(0x4a, 0x86, 0xc8)
-                : disabled                       ? QColor(0xd5, 0xdb, 0xe2)
-                                                 : QColor(0x3b, 0x74, 0xb5);
+                : disabled                      ? QColor(0xd5, 0xdb, 0xe2)
+                                                : QColor(0x3b, 0x74, 0xb5);
   p.setPen(Qt::NoPen);
   p.setBrush(face);
   p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 4, 4);

@@ -11,9 +11,9 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "shell/desktop_open.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -91,8 +91,9 @@ void openHelp(const QString& helpFile, const QString& topic) {
 
 void openLocalPage(const QString& path, QWidget* parent) {
   if (openWithDesktop(path)) return;
-  showMessage(QStringLiteral("没有找到可以打开网页的浏览器。请用浏览器打开这个文件：\r\n") + QDir::toNativeSeparators(path),
-              MessageKind::Information, parent);
+  showMessage(
+      QStringLiteral("没有找到可以打开网页的浏览器。请用浏览器打开这个文件：\r\n") + QDir::toNativeSeparators(path),
+      MessageKind::Information, parent);
 }
 
 namespace {
@@ -122,8 +123,8 @@ class DragFilter : public QObject {
 }  // namespace
 
 void SetupWindow(QWidget* myform, bool bDialog) {
-  const QString title = programState().WindowTitle.isEmpty() ? productTitle(programState().ProductMode)
-                                                             : programState().WindowTitle;
+  const QString title =
+      programState().WindowTitle.isEmpty() ? productTitle(programState().ProductMode) : programState().WindowTitle;
   myform->setWindowTitle(bDialog ? title + QStringLiteral("-Dialog") : title);
   myform->setWindowFlag(Qt::FramelessWindowHint, true);
   // Qt scales for the screen's density itself; pictures keep their pixel size in logical pixels.
@@ -134,7 +135,8 @@ void SetupWindow(QWidget* myform, bool bDialog) {
 void centreOnScreen(QWidget* myform) {
   if (QScreen* screen = myform->screen() ? myform->screen() : QGuiApplication::primaryScreen()) {
     QRect area = screen->availableGeometry();
-    myform->move(area.left() + (area.width() - myform->width()) / 2, area.top() + (area.height() - myform->height()) / 2);
+    myform->move(area.left() + (area.width() - myform->width()) / 2,
+                 area.top() + (area.height() - myform->height()) / 2);
   }
 }
 
@@ -158,4 +160,5 @@ void setSkinBackground(QWidget* myform, const QString& windowFolder, const QStri
         "QLabel#piBackground { background: #F3F6F9; border: 1px solid #2E5E7E; border-top: 30px solid #2E5E7E; }"));
   }
   bg->lower();
-}}  // namespace pellacor
+}
+}  // namespace pellacor

@@ -47,6 +47,7 @@ void SetupWindow(QWidget* myform, bool bDialog);
 void centreOnScreen(QWidget* myform);
 
 // The window's picture background (window folder "background.jpg", or a drawn panel).
-void setSkinBackground(QWidget* myform, const QString& windowFolder, const QString& picture = QStringLiteral("background"));
+void setSkinBackground(QWidget* myform, const QString& windowFolder,
+                       const QString& picture = QStringLiteral("background"));
 
 }  // namespace pellacor

@@ -6,11 +6,11 @@
 
 #include "program/command_line.h"
 #include "program/gbk_text.h"
-#include "shell/library_binding.h"
-#include "shell/messages.h"
 #include "program/learner_files.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/library_binding.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -79,14 +79,16 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   for (Library lib : {Library::Corvalis, Library::Marlowic}) {
     QString why;
     if (!loadLibrary(lib, &why)) {
-      showMessage(QStringLiteral("程序库 ") + libraryFileName(lib) + QStringLiteral(" 无法载入，请重新安装本软件。\n") + why,
-                  MessageKind::Warning);
+      showMessage(
+          QStringLiteral("程序库 ") + libraryFileName(lib) + QStringLiteral(" 无法载入，请重新安装本软件。\n") + why,
+          MessageKind::Warning);
       return StartupEnd::LibraryMissing;
     }
   }
 
   // Location values for sibling programs.
-  writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath"), state.InstallDir + QLatin1Char('/'));
+  writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath"),
+               state.InstallDir + QLatin1Char('/'));
   writeSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("ExeName"), QStringLiteral("pellacor"));
 
   applyCommandLine(state, hooks.commandLine);
@@ -120,11 +122,13 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   state.RecordsDir = recordsFolder(state.InstallDir, state.ProductMode);
   QString tmp = tempFolder(state);
   if (!QDir().mkpath(tmp) || !QFileInfo(tmp).isDir()) {
-    showMessage(QStringLiteral("不能建立临时文件夹 ") + tmp + QStringLiteral("，请检查该文件夹是否可写。"), MessageKind::Warning);
+    showMessage(QStringLiteral("不能建立临时文件夹 ") + tmp + QStringLiteral("，请检查该文件夹是否可写。"),
+                MessageKind::Warning);
     return StartupEnd::TempFolderFailed;
   }
   if (!prepareRecordsFolder(state)) {
-    showMessage(QStringLiteral("不能在文件夹 ") + state.RecordsDir + QStringLiteral(" 中准备学习记录所需的文件，请检查磁盘是否可写、空间是否足够。"),
+    showMessage(QStringLiteral("不能在文件夹 ") + state.RecordsDir +
+                    QStringLiteral(" 中准备学习记录所需的文件，请检查磁盘是否可写、空间是否足够。"),
                 MessageKind::Warning);
     return StartupEnd::TempFolderFailed;
   }
@@ -132,7 +136,8 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
 
   // One running copy per product. A lock left by a copy that died is taken over.
   QDir().mkpath(hooks.lockDir);
-  lock_ = std::make_unique<QLockFile>(joinPath(hooks.lockDir, QStringLiteral("pellacor-%1.lock").arg(state.ProductMode)));
+  lock_ =
+      std::make_unique<QLockFile>(joinPath(hooks.lockDir, QStringLiteral("pellacor-%1.lock").arg(state.ProductMode)));
   lock_->setStaleLockTime(0);
   if (!lock_->tryLock(0)) {
     if (lock_->error() == QLockFile::LockFailedError) {
@@ -141,7 +146,8 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
                                      "如果找不到它，请等它关闭或注销后重新登录，再启动本软件。"),
                   MessageKind::Warning);
     } else {
-      showMessage(QStringLiteral("不能在文件夹 ") + hooks.lockDir + QStringLiteral(" 中建立运行标记，无法确认本软件是否已在运行。"),
+      showMessage(QStringLiteral("不能在文件夹 ") + hooks.lockDir +
+                      QStringLiteral(" 中建立运行标记，无法确认本软件是否已在运行。"),
                   MessageKind::Warning);
     }
     lock_.reset();
@@ -153,8 +159,9 @@ StartupEnd Startup::run(ProgramState& state, const StartupHooks& hooks) {
   QString name = ReadUserSetting(QStringLiteral("UserName"));
   bool fromSibling = false;
   if (state.ProductMode == 6) {
-    QString sibling = readSetting(QStringLiteral("plovik7"), QStringLiteral("User"), QStringLiteral("name"),
-                                  QStringLiteral("997754")).trimmed();
+    QString sibling =
+        readSetting(QStringLiteral("plovik7"), QStringLiteral("User"), QStringLiteral("name"), QStringLiteral("997754"))
+            .trimmed();
     fromSibling = sibling != QStringLiteral("997754") && !sibling.isEmpty() && !learnerNameRefusal(sibling);
     if (fromSibling) name = sibling;
   }

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "shell/learners.h"
 #include "program/server_probe.h"
+#include "shell/learners.h"
 
 namespace pellacor {
 
@@ -17,26 +17,26 @@ struct ProgramState;
 
 enum class StartupEnd {
   MainWindowShown,
-  LibraryMissing,     // a library beside the program cannot be loaded
-  IndexFileMissing,   // content index file cannot be opened
-  OldEngine,          // HTML engine older than 6
-  TempFolderFailed,   // "alltmpfile" cannot be created
-  SecondCopy,         // another copy runs (or the check itself failed)
-  NoLearner,          // login dialog left without a name
-  LearnerFolderFailed // learner folder not creatable, or "rbQuit"
+  LibraryMissing,      // a library beside the program cannot be loaded
+  IndexFileMissing,    // content index file cannot be opened
+  OldEngine,           // HTML engine older than 6
+  TempFolderFailed,    // "alltmpfile" cannot be created
+  SecondCopy,          // another copy runs (or the check itself failed)
+  NoLearner,           // login dialog left without a name
+  LearnerFolderFailed  // learner folder not creatable, or "rbQuit"
 };
 
 struct StartupHooks {
-  QString installDir;       // the executable's folder
-  QString commandLine;      // the arguments joined
-  QString engineVersion;    // "major.minor.build" of the HTML engine
-  QString lockDir;          // where the running-copy lock lives
+  QString installDir;     // the executable's folder
+  QString commandLine;    // the arguments joined
+  QString engineVersion;  // "major.minor.build" of the HTML engine
+  QString lockDir;        // where the running-copy lock lives
   PageReader readPage;
   std::function<void()> ieVersionDialog;
   std::function<QString()> loginDialog;  // the chosen name, "" when left without one
   RecordDirDialog recordDirDialog;
   std::function<void(ProgramState&)> showMainWindow;
-  std::function<void(bool)> busy;        // hourglass on/off
+  std::function<void(bool)> busy;  // hourglass on/off
 };
 
 class Startup {

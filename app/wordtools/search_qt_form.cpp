@@ -6,9 +6,9 @@
 
 #include "catalogue/product_forms.h"
 #include "forms/choice_qt_form.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
 #include "wordtools/search_rules.h"
 
 namespace pellacor {
@@ -37,7 +37,8 @@ QString installPath(const QString& file) {
 
 // ---- NotFoundWordsForm
 
-NotFoundWordsForm::NotFoundWordsForm(QWidget* parent) : SkinDialog(QStringLiteral("NotFoundWordsForm"), QSize(380, 400), parent) {
+NotFoundWordsForm::NotFoundWordsForm(QWidget* parent)
+    : SkinDialog(QStringLiteral("NotFoundWordsForm"), QSize(380, 400), parent) {
   lbSubTitle = addLabel(QStringLiteral("lbSubTitle"), QString(), QRect(20, 38, 340, 48));
   teWords = new QPlainTextEdit(this);
   teWords->setObjectName(QStringLiteral("teWords"));
@@ -52,8 +53,9 @@ NotFoundWordsForm::NotFoundWordsForm(QWidget* parent) : SkinDialog(QStringLitera
 }
 
 int NotFoundWordsForm::Init(int nFoundWordNum, int nNoFoundWordNum, const QString& filename) {
-  const QString title = QStringLiteral("找到") + QString::number(nFoundWordNum) + QStringLiteral("个单词对应的题目。有以下") +
-                        QString::number(nNoFoundWordNum) + QStringLiteral("个单词没有找到对应的题目。");
+  const QString title = QStringLiteral("找到") + QString::number(nFoundWordNum) +
+                        QStringLiteral("个单词对应的题目。有以下") + QString::number(nNoFoundWordNum) +
+                        QStringLiteral("个单词没有找到对应的题目。");
   lbSubTitle->setText(title);
   lbSubTitle->setAccessibleName(title);
   const auto words = readNotFoundWords(filename);
@@ -69,10 +71,13 @@ SearchQtForm::SearchQtForm(QWidget* parent, bool fromCommandLine)
   setAttribute(Qt::WA_DeleteOnClose);
   addLabel(QStringLiteral("lbHeading"), QStringLiteral("查找包含若干指定单词或词组的题目"), QRect(20, 36, 520, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:15px;"));
-  addLabel(QStringLiteral("lbHint"),
-           QStringLiteral("    请输入要查找的单词或词组。也可以输入中文。可以输入多个，每个一行。对于词组，只会查找第一个单词的变化形式。"
-                          "软件一次最多只能为200个词或词组找题。"),
-           QRect(20, 64, 520, 60));
+  addLabel(
+      QStringLiteral("lbHint"),
+      QStringLiteral(
+          "    "
+          "请输入要查找的单词或词组。也可以输入中文。可以输入多个，每个一行。对于词组，只会查找第一个单词的变化形式。"
+          "软件一次最多只能为200个词或词组找题。"),
+      QRect(20, 64, 520, 60));
   teSearch = new QPlainTextEdit(this);
   teSearch->setObjectName(QStringLiteral("teSearch"));
   teSearch->setAccessibleName(QStringLiteral("要查找的单词或词组"));
@@ -107,7 +112,8 @@ SearchQtForm::SearchQtForm(QWidget* parent, bool fromCommandLine)
   checks_.InitInterface(QStringLiteral("SearchQtForm"));
   checks_.AddCheckboxes(this);
   for (const Box& b : kBoxes)
-    checks_.SelectButton(QString::fromLatin1(b.tag), settingFlag(ReadUserSetting(QString::fromLatin1(b.setting)), b.byDefault));
+    checks_.SelectButton(QString::fromLatin1(b.tag),
+                         settingFlag(ReadUserSetting(QString::fromLatin1(b.setting)), b.byDefault));
   // The two choice areas exclude each other, whatever the settings held.
   if (checked(QStringLiteral("ckSearchChoice")) && checked(QStringLiteral("ckOnlyAnswer")))
     checks_.SelectButton(QStringLiteral("ckOnlyAnswer"), false);
@@ -129,7 +135,8 @@ void SearchQtForm::addCheckbox(const QString& tag, const QString& caption, QRect
   img->setAccessibleName(caption);
   img->setAccessibleDescription(tag);
   img->setGeometry(place.left(), place.top() + 2, 20, 20);
-  auto* label = addLabel(QStringLiteral("lbCheckbox-") + tag, caption, QRect(place.left() + 24, place.top(), place.width() - 24, place.height()));
+  auto* label = addLabel(QStringLiteral("lbCheckbox-") + tag, caption,
+                         QRect(place.left() + 24, place.top(), place.width() - 24, place.height()));
   label->setCursor(Qt::PointingHandCursor);
   label->installEventFilter(this);
   connect(img, &SkinImage::pressed, this, [this, tag] { toggle(tag); });
@@ -162,7 +169,8 @@ void SearchQtForm::fillBooks() {
   }
   QString cur;
   if (auto* main = qobject_cast<TolvexMainForm*>(programState().MainWindow.data())) cur = main->CurQtLibFile;
-  cbBooks->setCurrentIndex(initialBook(books, cur, fromCommandLine_, ReadUserSetting(QStringLiteral("DefaultSearchBook"))));
+  cbBooks->setCurrentIndex(
+      initialBook(books, cur, fromCommandLine_, ReadUserSetting(QStringLiteral("DefaultSearchBook"))));
 }
 
 void SearchQtForm::showModal() {
@@ -186,23 +194,27 @@ void SearchQtForm::btOk_click() {
     return;
   }
   if (looksLikePhrase(text) && settingFlag(ReadUserSetting(QStringLiteral("SearchPhraseHint")), true) &&
-      !showMessage(QStringLiteral("查词组时只会查找第一个单词的变化形式。下次查词组还要提醒您这一点吗？"), MessageKind::Question, this)) {
+      !showMessage(QStringLiteral("查词组时只会查找第一个单词的变化形式。下次查词组还要提醒您这一点吗？"),
+                   MessageKind::Question, this)) {
     SaveUserSetting(QStringLiteral("SearchPhraseHint"), QStringLiteral("0"));
   }
   const int flags = searchFlags(checked(QStringLiteral("ckSearchProblem")), checked(QStringLiteral("ckSearchChoice")),
                                 checked(QStringLiteral("ckOnlyAnswer")), checked(QStringLiteral("ckSearchComment")));
   if (flags == 0) {
-    showMessage(QStringLiteral("在题干中查和在所有选项中查，或只在答案选项中查，至少要选一个。"), MessageKind::Information, this);
+    showMessage(QStringLiteral("在题干中查和在所有选项中查，或只在答案选项中查，至少要选一个。"),
+                MessageKind::Information, this);
     return;
   }
   for (const Box& b : kBoxes)
-    SaveUserSetting(QString::fromLatin1(b.setting), checked(QString::fromLatin1(b.tag)) ? QStringLiteral("1") : QStringLiteral("0"));
+    SaveUserSetting(QString::fromLatin1(b.setting),
+                    checked(QString::fromLatin1(b.tag)) ? QStringLiteral("1") : QStringLiteral("0"));
   SaveUserSetting(QStringLiteral("DefaultSearchBook"), cbBooks->currentText());
 
   const QStringList terms = splitTerms(text);
   if (terms.size() > kTermLimit && !showMessage(tooManyTermsQuestion(terms), MessageKind::Question, this)) return;
   const QString installDir = programState().InstallDir;
-  const QByteArray list = buildTermList(terms, checked(QStringLiteral("ckSearchVary")), joinPath(installDir, QStringLiteral("word_varys.idx")));
+  const QByteArray list = buildTermList(terms, checked(QStringLiteral("ckSearchVary")),
+                                        joinPath(installDir, QStringLiteral("word_varys.idx")));
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   lbSearch->show();

@@ -5,10 +5,10 @@
 #include <QHeaderView>
 
 #include "forms/choice_qt_form.h"
-#include "shell/messages.h"
-#include "shell/controls.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/controls.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -16,8 +16,8 @@ using namespace wordtools;
 
 namespace {
 
-const QString kViewHint =
-    QStringLiteral("双击单词可立即看包含该单词的题。点单词左边的方框选中一些单词，再点“看题”按钮，可以看包含这些单词的题。");
+const QString kViewHint = QStringLiteral(
+    "双击单词可立即看包含该单词的题。点单词左边的方框选中一些单词，再点“看题”按钮，可以看包含这些单词的题。");
 
 QString tmpFile(const QString& name) {
   const QString dir = tempFolder(programState());
@@ -25,7 +25,9 @@ QString tmpFile(const QString& name) {
   return joinPath(dir, name);
 }
 
-QLabel* captionLabel(QWidget* w) { return w->findChild<QLabel*>(QStringLiteral("lbCaption"), Qt::FindDirectChildrenOnly); }
+QLabel* captionLabel(QWidget* w) {
+  return w->findChild<QLabel*>(QStringLiteral("lbCaption"), Qt::FindDirectChildrenOnly);
+}
 
 // These windows carry the word tool's own caption.
 void setToolCaption(QWidget* w) {
@@ -43,7 +45,8 @@ WordFreqForm::WordFreqForm(QWidget* parent) : SkinDialog(QStringLiteral("WordFre
   addLabel(QStringLiteral("lbWordFreq"), QStringLiteral("统计单词在题目中出现的次数"), QRect(20, 36, 560, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:15px;"));
   addLabel(QStringLiteral("Label1"),
-           QStringLiteral("    只统计单词在选项里出现的情况，单词在题干出现不算。") + kViewHint, QRect(20, 64, 560, 60));
+           QStringLiteral("    只统计单词在选项里出现的情况，单词在题干出现不算。") + kViewHint,
+           QRect(20, 64, 560, 60));
   lsvWordFreq = new QTreeWidget(this);
   lsvWordFreq->setObjectName(QStringLiteral("lsvWordFreq"));
   lsvWordFreq->setAccessibleName(QStringLiteral("单词统计结果"));
@@ -98,7 +101,8 @@ void WordFreqForm::FillWordList(int sortOrder) {
   QList<QTreeWidgetItem*> items;
   items.reserve(rows_.size());
   for (int i = 0; i < rows_.size(); ++i) {
-    auto* item = new QTreeWidgetItem({QString::number(i + 1), rows_[i].word, QString::number(rows_[i].questions.size())});
+    auto* item =
+        new QTreeWidgetItem({QString::number(i + 1), rows_[i].word, QString::number(rows_[i].questions.size())});
     item->setCheckState(0, Qt::Unchecked);
     items << item;
   }
@@ -177,7 +181,8 @@ void openWordFrequency(QWidget* mainWindow, const QString& libraryFile) {
 
 // ---- WordFreqExportForm
 
-WordFreqExportForm::WordFreqExportForm(QWidget* parent) : SkinDialog(QStringLiteral("WordFreqExportForm"), QSize(460, 380), parent) {
+WordFreqExportForm::WordFreqExportForm(QWidget* parent)
+    : SkinDialog(QStringLiteral("WordFreqExportForm"), QSize(460, 380), parent) {
   setToolCaption(this);
   addLabel(QStringLiteral("lbWordFreq"), QStringLiteral("单词统计结果导出"), QRect(20, 36, 420, 26))
       ->setStyleSheet(QStringLiteral("font-weight:bold; font-size:15px;"));
@@ -197,7 +202,8 @@ WordFreqExportForm::WordFreqExportForm(QWidget* parent) : SkinDialog(QStringLite
   ckExportTime = check(QStringLiteral("ckExportTime"), QStringLiteral("出现次数"), QRect(140, 134, 110, 26));
   ckExportPron = check(QStringLiteral("ckExportPron"), QStringLiteral("音标"), QRect(260, 134, 90, 26));
   addLabel(QStringLiteral("lbHint"),
-           QStringLiteral("    导出文本文件时，不要词义、出现次数和音标，则可以在《Wendril》软件中将导出的结果导入为一本自建书。"),
+           QStringLiteral(
+               "    导出文本文件时，不要词义、出现次数和音标，则可以在《Wendril》软件中将导出的结果导入为一本自建书。"),
            QRect(30, 170, 400, 60));
   lbExcel = addLabel(QStringLiteral("lbExcel"), QStringLiteral("正在生成Excel文档......"), QRect(30, 240, 180, 22));
   prExcel = new QProgressBar(this);
@@ -235,8 +241,10 @@ bool WordFreqExportForm::writeTransfer() {
 
 void WordFreqExportForm::btOk_click() {
   const ExportColumns columns{ckExportMean->isChecked(), ckExportTime->isChecked(), ckExportPron->isChecked()};
-  if (opExportTxt->isChecked()) exportRtf(columns);
-  else exportWorkbook(columns);
+  if (opExportTxt->isChecked())
+    exportRtf(columns);
+  else
+    exportWorkbook(columns);
 }
 
 void WordFreqExportForm::exportRtf(ExportColumns columns) {
@@ -247,8 +255,9 @@ void WordFreqExportForm::exportRtf(ExportColumns columns) {
     return;
   }
   if (!openWithDesktop(rtf))
-    showMessage(QStringLiteral("找不到可以打开该文件的程序。请您自己用字处理软件打开文件：") + QDir::toNativeSeparators(rtf),
-                MessageKind::Information, this);
+    showMessage(
+        QStringLiteral("找不到可以打开该文件的程序。请您自己用字处理软件打开文件：") + QDir::toNativeSeparators(rtf),
+        MessageKind::Information, this);
   accept();
 }
 
@@ -266,15 +275,19 @@ void WordFreqExportForm::exportWorkbook(ExportColumns columns) {
   prExcel->hide();
   prExcel->setValue(0);
   if (!ok) {
-    showMessage(QStringLiteral("生成 Excel 文档出错，可能是因为您上一次统计结果的 excel文档还没有关闭，也可能因为您没有安装2007版或更高版本的Excel"),
+    showMessage(QStringLiteral("生成 Excel 文档出错，可能是因为您上一次统计结果的 "
+                               "excel文档还没有关闭，也可能因为您没有安装2007版或更高版本的Excel"),
                 MessageKind::Warning, this);
     return;
   }
-  showMessage(QStringLiteral("导出完成。下面将显示 Excel 文档。如果Excel已经处于运行状态，则可能没有显示，您自己切换到Excel即可。"),
-              MessageKind::Information, this);
+  showMessage(
+      QStringLiteral(
+          "导出完成。下面将显示 Excel 文档。如果Excel已经处于运行状态，则可能没有显示，您自己切换到Excel即可。"),
+      MessageKind::Information, this);
   if (!openWithDesktop(xlsx))
-    showMessage(QStringLiteral("找不到可以打开表格文件的程序。请您自己用表格软件打开文件：") + QDir::toNativeSeparators(xlsx),
-                MessageKind::Information, this);
+    showMessage(
+        QStringLiteral("找不到可以打开表格文件的程序。请您自己用表格软件打开文件：") + QDir::toNativeSeparators(xlsx),
+        MessageKind::Information, this);
   accept();
 }
 

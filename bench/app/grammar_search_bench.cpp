@@ -44,7 +44,8 @@ void BM_SearchGeneratedGuide(benchmark::State& state) {
   QTemporaryDir dir;
   QDir(dir.path()).mkpath(QStringLiteral("grammarguide"));
   for (int i = 0; i < 250; ++i) {
-    QString id = QStringLiteral("%1-%2").arg(i / 50 + 1, 2, 10, QLatin1Char('0')).arg(i % 50 + 1, 3, 10, QLatin1Char('0'));
+    QString id =
+        QStringLiteral("%1-%2").arg(i / 50 + 1, 2, 10, QLatin1Char('0')).arg(i % 50 + 1, 3, 10, QLatin1Char('0'));
     pellacor::writeScrambledPage(dir.filePath(QStringLiteral("grammarguide/grm_%1.htm").arg(id)), generatedDocument(i));
   }
   auto docs = pellacor::guideDocuments(dir.path(), QStringLiteral("/nonexistent-learner"));

@@ -11,9 +11,9 @@
 #include <QTest>
 
 #include "catalogue/product_forms.h"
+#include "program/program_state.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "program/program_state.h"
 
 namespace {
 
@@ -51,8 +51,9 @@ void BM_MainViewAfterStartClick(benchmark::State& state) {
     }
     QElapsedTimer clock;
     clock.start();
-    form->contentView()->runScript(QStringLiteral(
-        "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
+    form->contentView()->runScript(
+        QStringLiteral("document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: "
+                       "true, button: 0}))"));
     while (!form->mainViewReady() && clock.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     if (!form->mainViewReady()) state.SkipWithError("the main view did not become usable");
@@ -61,7 +62,12 @@ void BM_MainViewAfterStartClick(benchmark::State& state) {
     QCoreApplication::processEvents();
   }
 }
-BENCHMARK(BM_MainViewAfterStartClick)->Arg(5)->Arg(6)->ArgName("mode")->UseManualTime()->Iterations(7)
+BENCHMARK(BM_MainViewAfterStartClick)
+    ->Arg(5)
+    ->Arg(6)
+    ->ArgName("mode")
+    ->UseManualTime()
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,9 +22,9 @@
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
 #include "program/gbk_text.h"
+#include "program/program_state.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "program/program_state.h"
 
 namespace {
 
@@ -37,7 +37,12 @@ std::vector<corvalis::testing::Question> questions(int n) {
   for (int i = 0; i < n; ++i) {
     const std::string k = std::to_string(i);
     qs.push_back({"Question " + k + ": The man ______ we met at the station yesterday is an old friend of my father's.",
-                  {"who" + k, "whom he", "which", "whose"}, i % 4, "Comment " + k, 1 + i % 13, 1001 + i % 7, 1});
+                  {"who" + k, "whom he", "which", "whose"},
+                  i % 4,
+                  "Comment " + k,
+                  1 + i % 13,
+                  1001 + i % 7,
+                  1});
   }
   return qs;
 }
@@ -93,9 +98,8 @@ qint64 openWindow(int n, QString* referencePage) {
   form->ShowDegree(true);
   form->show();
   waitFor([&](std::function<void()> done) {
-    QObject::connect(form, &pellacor::ChoiceQtForm::pageShown, form, [form, done] {
-      form->quizView()->runScript(kLaidOut, [done](const QVariant&) { done(); });
-    });
+    QObject::connect(form, &pellacor::ChoiceQtForm::pageShown, form,
+                     [form, done] { form->quizView()->runScript(kLaidOut, [done](const QVariant&) { done(); }); });
   });
   const qint64 ms = t.nsecsElapsed();
   if (referencePage != nullptr) {

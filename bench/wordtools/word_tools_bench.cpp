@@ -14,14 +14,14 @@
 #include <random>
 #include <set>
 
+#include "../bench_support.h"
 #include "corvalis_engine.h"
 #include "fixtures.h"
-#include "../bench_support.h"
 #include "practice_session.h"
-#include "qtlib/record.h"
 #include "program/gbk_text.h"
-#include "shell/library_binding.h"
 #include "program/program_state.h"
+#include "qtlib/record.h"
+#include "shell/library_binding.h"
 #include "words/word_files_writer.h"
 #include "wordtools/search_rules.h"
 #include "wordtools/word_freq_form.h"
@@ -57,7 +57,12 @@ struct Install {
     for (int q = 0; q < 10000; ++q) {
       Question question{"The manager decided to " + vocabulary[rng() % 3000] + " over the project after the meeting " +
                             std::to_string(q) + ".",
-                        {}, q % 4, "Explanation of the phrase and the other verbs of the family.", 1, 1001, 1};
+                        {},
+                        q % 4,
+                        "Explanation of the phrase and the other verbs of the family.",
+                        1,
+                        1001,
+                        1};
       for (int k = 0; k < 4; ++k) {
         std::string choice;
         for (int words = 1 + static_cast<int>(rng() % 4); words > 0; --words) {
@@ -111,7 +116,8 @@ Install& install() {
 void BM_SearchToQuestionList(benchmark::State& state) {
   Install& in = install();
   QString text;
-  for (int t = 0; t < 200; ++t) text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
+  for (int t = 0; t < 200; ++t)
+    text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
   const QString lib = programState().LibraryFiles.front().dataFile;
   const QString abs = QDir(programState().InstallDir).filePath(lib);
   const QString notFound = QDir(programState().InstallDir).filePath("alltmpfile/tmpnotfound.txt");
@@ -138,9 +144,11 @@ BENCHMARK(BM_SearchToQuestionList)->Unit(benchmark::kMillisecond)->ComputeStatis
 void BM_SearchTermList(benchmark::State& state) {
   Install& in = install();
   QString text;
-  for (int t = 0; t < 200; ++t) text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
+  for (int t = 0; t < 200; ++t)
+    text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
   for (auto _ : state) {
-    const QByteArray list = buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
+    const QByteArray list =
+        buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
     benchmark::DoNotOptimize(list.data());
   }
 }
@@ -149,8 +157,10 @@ BENCHMARK(BM_SearchTermList)->Unit(benchmark::kMillisecond)->ComputeStatistics("
 void BM_SearchEngineOnly(benchmark::State& state) {
   Install& in = install();
   QString text;
-  for (int t = 0; t < 200; ++t) text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
-  const QByteArray list = buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
+  for (int t = 0; t < 200; ++t)
+    text += QString::fromStdString(in.vocabulary[t * 7]) + (t % 3 == 0 ? " up" : "") + "\r\n";
+  const QByteArray list =
+      buildTermList(splitTerms(text), true, QDir(programState().InstallDir).filePath("word_varys.idx"));
   const QString abs = QDir(programState().InstallDir).filePath(programState().LibraryFiles.front().dataFile);
   for (auto _ : state) {
     const SearchResult r = searchLibrary(abs, list, 1 | 2, QString(), nullptr);

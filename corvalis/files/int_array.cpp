@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "file_io.h"
 #include "corvalis2013.h"
+#include "file_io.h"
 #include "gbk.h"
 
 namespace {

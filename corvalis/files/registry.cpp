@@ -19,8 +19,8 @@
 #include <string>
 #include <utility>
 
-#include "file_io.h"
 #include "corvalis2013.h"
+#include "file_io.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ struct Value {
   std::string data;
 };
 
-using KeyId = std::pair<uint32_t, std::string>;          // root, folded key path
-using ValueId = std::pair<KeyId, std::string>;           // key, folded value name
+using KeyId = std::pair<uint32_t, std::string>;  // root, folded key path
+using ValueId = std::pair<KeyId, std::string>;   // key, folded value name
 
 struct Store {
   std::set<KeyId> keys;
@@ -162,8 +162,8 @@ bool save(const Store& st) {
   std::ostringstream out;
   for (const auto& k : st.keys) out << "K " << std::hex << k.first << ' ' << hex(k.second) << '\n';
   for (const auto& [id, v] : st.values)
-    out << "V " << std::hex << id.first.first << ' ' << hex(id.first.second) << ' ' << hex(id.second) << ' '
-        << std::dec << v.type << ' ' << hex(v.data) << '\n';
+    out << "V " << std::hex << id.first.first << ' ' << hex(id.first.second) << ' ' << hex(id.second) << ' ' << std::dec
+        << v.type << ' ' << hex(v.data) << '\n';
   return pellacor::replaceFileAtomically(storePath(), out.str());
 }
 

@@ -1,8 +1,8 @@
 // Choosing questions from an index, and the shuffle, sort and search helpers.
 #include <algorithm>
-#include <string>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "corvalis2013.h"

@@ -16,7 +16,10 @@ extern "C" {
 #endif
 
 /* Text files and integer-array files */
-typedef struct TextFileHandle { void* stream; char name[256]; } TextFileHandle;
+typedef struct TextFileHandle {
+  void* stream;
+  char name[256];
+} TextFileHandle;
 VC_API int vcOpenFileForVb(TextFileHandle* h, const char* path, const char* mode);
 VC_API int vcCloseFileForVb(TextFileHandle* h);
 VC_API int vcWriteFileForVb(TextFileHandle* h, const char* text);
@@ -26,20 +29,26 @@ VC_API int vcWriteIntArrayToFile(const char* path, const int32_t* a, int count);
 VC_API int vcReadIntArrayFromFile(const char* path, int32_t* a, int count);
 VC_API int vcGetIntArrayFileElements(const char* path);
 VC_API int vcGetFileLength(const char* path);
-VC_API int Ltrim(char* s);        /* in place; returns the new length */
-VC_API int StrongRtrim(char* s);  /* in place; returns the new length */
+VC_API int Ltrim(char* s);       /* in place; returns the new length */
+VC_API int StrongRtrim(char* s); /* in place; returns the new length */
 
 /* Question libraries */
-typedef struct QtIdxEntry { int32_t key; int32_t qtClass; int32_t grammarCode; } QtIdxEntry;
+typedef struct QtIdxEntry {
+  int32_t key;
+  int32_t qtClass;
+  int32_t grammarCode;
+} QtIdxEntry;
 VC_API int vcChoiceQtFile_Open(const char* path, const char* mode, int scrambled);
 VC_API int vcChoiceQtFile_Close(int h);
 VC_API int vcChoiceQtFile_GetRecordNum(int h);
 VC_API int vcChoiceQtFile_GetAWholeQt(int h, int n, int32_t* answer, char* stem511, char* choices480, char* comment509);
-VC_API int vcChoiceQtFile_SetAWholeQt(int h, int n, int answer, const char* stem, const char* choices, const char* comment);
+VC_API int vcChoiceQtFile_SetAWholeQt(int h, int n, int answer, const char* stem, const char* choices,
+                                      const char* comment);
 VC_API int vcChoiceQtFile_GetAnswers(int h, int32_t* answers);
 VC_API int vcChoiceQtFile_GetDifficulty(int h, int n);
 VC_API int vcChoiceQtFile_SetDifficulty(int h, int n, int value);
-VC_API int vcReadAllQtIdx(const char* path, QtIdxEntry* out, int capacity);  /* a trailing partial entry is zero-padded */
+VC_API int vcReadAllQtIdx(const char* path, QtIdxEntry* out,
+                          int capacity); /* a trailing partial entry is zero-padded */
 
 /* Comments */
 VC_API int vcChoiceQtFile_GetComment(int h, int n, char* out509, int ignored);
@@ -49,13 +58,13 @@ VC_API int vcWriteUserComment(const char* path, int n, const char* text);
 VC_API int vcGetUserComment(const char* path, int n, char* out512);
 
 /* Rendering */
-VC_API int vcSetProductMode(int mode);  /* 5 or 6; called once at start-up */
-VC_API int vcChoiceQtFile_MakeHtmlInMemEx(int h, char* out, int shuffleChoices, int ignored,
-    const char* bodyFlag, const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
-    int grammarIcon, int modifyIcon, const int32_t* recorded, int outCapacity);
-VC_API int vcChoiceQtFile_MakeHtmlInMem(int h, char* out, int shuffleChoices, int ignored,
-    const char* bodyFlag, const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
-    int modifyIcon, const int32_t* recorded, int outCapacity);
+VC_API int vcSetProductMode(int mode); /* 5 or 6; called once at start-up */
+VC_API int vcChoiceQtFile_MakeHtmlInMemEx(int h, char* out, int shuffleChoices, int ignored, const char* bodyFlag,
+                                          const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
+                                          int grammarIcon, int modifyIcon, const int32_t* recorded, int outCapacity);
+VC_API int vcChoiceQtFile_MakeHtmlInMem(int h, char* out, int shuffleChoices, int ignored, const char* bodyFlag,
+                                        const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
+                                        int modifyIcon, const int32_t* recorded, int outCapacity);
 VC_API int vcGenChoiceQtSentence(const char* stemText, const char* choiceText, char* out, int ignored, int outCapacity);
 
 /* Text import */
@@ -64,7 +73,8 @@ VC_API int vcChoiceQtFile_ConvertQtAnswerFile(const char* src, const char* dst, 
 /* Returns -1 on failure, else duplicates * 65536 + stored questions, each part clamped to its field
  * (duplicates at most 32767, stored at most 65535) so the result stays positive; the report file
  * holds the true figures. */
-VC_API int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate, const char* mark, const char* reportPath);
+VC_API int vcChoiceQtFile_AddQtTextFile(const char* book, const char* txt, int recreate, const char* mark,
+                                        const char* reportPath);
 
 /* Progress of long work; a null pointer means no progress */
 typedef struct vcProgress {
@@ -75,7 +85,7 @@ typedef struct vcProgress {
 
 /* Search and word references */
 VC_API int vcChoiceQtFile_Search(int h, const char* terms, int32_t* results, int flags, int reserved,
-    const vcProgress* progress, const char* notFoundPath);
+                                 const vcProgress* progress, const char* notFoundPath);
 VC_API int vcFindVary(const char* indexPath, const char* text, char* out, int outCapacity);
 VC_API int vcAddVaryWordsEx(char* buf, const char* term, int offset);
 VC_API int vcAddSearchingWordsEx(char* buf, const char* term, int offset);
@@ -85,13 +95,13 @@ VC_API int vcChoiceQtFile_DigestQt(int h, int n, const char* book, int noWrite);
 VC_API int vcChoiceQtFile_CloseAndDeleteQts(int h, int count, const int32_t* ascending);
 
 /* Text export */
-VC_API int vcChoiceQtFile_ExportToTxtFile(int h, const char* out, int answerBelow, int withComment,
-    int keepMark, int startNo, const int32_t* list, int count, const char* style);
+VC_API int vcChoiceQtFile_ExportToTxtFile(int h, const char* out, int answerBelow, int withComment, int keepMark,
+                                          int startNo, const int32_t* list, int count, const char* style);
 
 /* Selection and order */
 VC_API int vcChoseQts(const char* idxPath, int ignored1, int keyMin, int keyMax, int grammarCount,
-    const int32_t* grammarCodes, int ignored2, int classMin, int classMax,
-    const int32_t* countFirstList, int32_t* out);
+                      const int32_t* grammarCodes, int ignored2, int classMin, int classMax,
+                      const int32_t* countFirstList, int32_t* out);
 VC_API int vcRandomIntArray(int32_t* a, int n);
 VC_API int vcSortIntArray(int32_t* a, int n);
 VC_API int vcBinarySearchIntArray(const int32_t* a, int n, int value);
@@ -107,10 +117,11 @@ VC_API int vcDeleteKeyValue(uint32_t root, const char* key, const char* name);
 VC_API int vcChoiceQtFile_CountWordFreq(int h, int reserved, const char* variantPath, const vcProgress* progress);
 VC_API int vcGetWordRefQtNum(char* wordOut, int order);
 VC_API int vcGetWordRefQts(int32_t* out, int order);
-VC_API int vcMergeLines(char* text, int limit);  /* in place; returns the new length */
+VC_API int vcMergeLines(char* text, int limit); /* in place; returns the new length */
 
 /* Word-frequency rich-text export */
-VC_API int vcExportWordFreqRtf(const char* src, const char* dst, int meaning, int phonetic, int count, const char* marker);
+VC_API int vcExportWordFreqRtf(const char* src, const char* dst, int meaning, int phonetic, int count,
+                               const char* marker);
 
 /* English-Chinese dictionary */
 VC_API int vcEcDict_Open(const char* idxPath, const char* libPath, char* buffer6000);

@@ -133,7 +133,8 @@ int vcChoiceQtFile_SetAWholeQt(int h, int n, int answer, const char* stem, const
     while (*p != '\0' && k < kMaxChoices) {
       const char* bar = std::strchr(p, '|');
       size_t len = bar ? static_cast<size_t>(bar - p) : std::strlen(p);
-      if (len > 0) copyField(r.choices[k++], kChoiceSlot, std::string(p, std::min<size_t>(len, kChoiceSlot - 1)).c_str());
+      if (len > 0)
+        copyField(r.choices[k++], kChoiceSlot, std::string(p, std::min<size_t>(len, kChoiceSlot - 1)).c_str());
       if (bar == nullptr) break;
       p = bar + 1;
     }

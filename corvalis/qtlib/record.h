@@ -12,18 +12,18 @@
 namespace corvalis {
 
 constexpr int kRecordSize = 1532;
-constexpr int kStemSize = 511;       // 510 bytes of text at most, then the terminator
-constexpr int kChoiceSlot = 96;      // 95 bytes of text at most per choice
+constexpr int kStemSize = 511;   // 510 bytes of text at most, then the terminator
+constexpr int kChoiceSlot = 96;  // 95 bytes of text at most per choice
 constexpr int kMaxChoices = 5;
-constexpr int kCommentSize = 508;    // the terminator is the commentEnd byte after it
-constexpr int kSlots = 10;           // slot 0 is never used: handles are 1..9
+constexpr int kCommentSize = 508;  // the terminator is the commentEnd byte after it
+constexpr int kSlots = 10;         // slot 0 is never used: handles are 1..9
 constexpr uint32_t kTypicalBit = 0x80000000u;
 
 // Largest files that make sense, so a damaged or foreign huge file is refused without reading it.
 constexpr uint64_t kMaxQuestions = 200000;  // far beyond any real library (about 300 MB of records)
 constexpr uint64_t kMaxLibraryBytes = kMaxQuestions * kRecordSize;
 constexpr uint64_t kMaxIndexBytes = kMaxQuestions * 12;  // one 12-byte index entry per question
-constexpr uint64_t kMaxTextBytes = 64u << 20;  // a question text file or word list; far above any real one
+constexpr uint64_t kMaxTextBytes = 64u << 20;            // a question text file or word list; far above any real one
 
 #pragma pack(push, 1)
 struct ChoiceQtRecord {

@@ -40,7 +40,8 @@ class PageOut {
   PageOut& operator<<(char c) { return *this << std::string_view(&c, 1); }
   PageOut& operator<<(long long v) {
     char digits[24];
-    return *this << std::string_view(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    return *this << std::string_view(
+               digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
   }
   PageOut& operator<<(int v) { return *this << static_cast<long long>(v); }
   // A number of at least `width` digits, zero-padded on the left, as printf's "%0*d" writes it.
@@ -106,7 +107,8 @@ struct PageQuestion {
 
 PageQuestion pageQuestion(const ChoiceQtRecord& r) {
   PageQuestion q{std::string_view(r.stem, strnlen(r.stem, kStemSize - 1)), {}, usedChoices(r), r.answer, r.grammarCode};
-  for (int k = 0; k < q.rows; ++k) q.choices[k] = std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1));
+  for (int k = 0; k < q.rows; ++k)
+    q.choices[k] = std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1));
   return q;
 }
 
@@ -121,13 +123,16 @@ struct PageText {
 PageQuestion pageQuestion(const ChoiceQtRecord& stored, uint64_t offset, const Keystream& key, PageText* text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&stored);
   auto number = [&](size_t at) { return key.number(bytes + at, offset + at); };
-  PageQuestion q{{}, {}, usedChoices(number(offsetof(ChoiceQtRecord, choiceCount))),
-                 number(offsetof(ChoiceQtRecord, answer)), number(offsetof(ChoiceQtRecord, grammarCode))};
+  PageQuestion q{{},
+                 {},
+                 usedChoices(number(offsetof(ChoiceQtRecord, choiceCount))),
+                 number(offsetof(ChoiceQtRecord, answer)),
+                 number(offsetof(ChoiceQtRecord, grammarCode))};
   q.stem = std::string_view(text->stem, key.text(bytes, sizeof text->stem, kStemSize - 1, offset, text->stem));
   for (int k = 0; k < q.rows; ++k) {
     const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
-    q.choices[k] =
-        std::string_view(text->choices[k], key.text(bytes + at, kChoiceSlot, kChoiceSlot - 1, offset + at, text->choices[k]));
+    q.choices[k] = std::string_view(text->choices[k],
+                                    key.text(bytes + at, kChoiceSlot, kChoiceSlot - 1, offset + at, text->choices[k]));
   }
   return q;
 }
@@ -135,7 +140,8 @@ PageQuestion pageQuestion(const ChoiceQtRecord& stored, uint64_t offset, const K
 // A number's decimal digits, worked out once for the many places a block shows it.
 class Decimal {
  public:
-  explicit Decimal(long long v) : length_(static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, v).ptr - digits_)) {}
+  explicit Decimal(long long v)
+      : length_(static_cast<size_t>(std::to_chars(digits_, digits_ + sizeof digits_, v).ptr - digits_)) {}
   operator std::string_view() const { return std::string_view(digits_, length_); }
 
  private:
@@ -170,8 +176,8 @@ void renderBlock(Out& out, const PageQuestion& r, int d, int f, const PageOption
 
   out << "<img border='0' width='14' height='21'  src= ' ' id='Degree" << ds << "' name='" << fs
       << "-1000' style='cursor:hand'>\r\n";
-  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << fs << "\">" << ds << ". "
-      << r.stem << "</a><br>\r\n";
+  out << (answered ? "<a class = 'gray' id=\"Problem" : "<a id=\"Problem") << fs << "\">" << ds << ". " << r.stem
+      << "</a><br>\r\n";
   out << "<table border='0'  id=\"table" << ds << "\">\r\n";
   for (int p = 0; p < rows; ++p) {
     const char letter = static_cast<char>('A' + p);
@@ -196,8 +202,7 @@ void renderBlock(Out& out, const PageQuestion& r, int d, int f, const PageOption
     } else {
       out << "<td class ='gray' id=\"Choice";
     }
-    out << ds << "-" << p << "\">" << letter << ") " << r.choices[perm[p]]
-        << "</td>\r\n";
+    out << ds << "-" << p << "\">" << letter << ") " << r.choices[perm[p]] << "</td>\r\n";
     out << "</tr>\r\n";
   }
   out << "<tr>\r\n<td width=10> </td>\r\n<td width=30></td>\r\n<td>";
@@ -211,10 +216,13 @@ void renderBlock(Out& out, const PageQuestion& r, int d, int f, const PageOption
     out << kIconStyle << "grammarpoint.gif\" width=\"14\" height=\"15\">&nbsp;\r\n";
   }
   if (o.digestIcon)
-    out << t.digest << fs << "-" << ds << "-" << ap << kIconStyle << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
+    out << t.digest << fs << "-" << ds << "-" << ap << kIconStyle
+        << "savesample.gif\" width=\"14\" height=\"15\">&nbsp;";
   if (o.deleteIcon) out << t.remove << fs << kIconStyle << "delete.bmp\" width='15' height='15'>&nbsp;\r\n";
-  if (o.modifyIcon) out << t.modify << fs << "-" << ds << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
-  out << t.sentence << fs << "-" << ds << "-" << ap << kIconStyle << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
+  if (o.modifyIcon)
+    out << t.modify << fs << "-" << ds << kIconStyle << "modify.png\" width='16' height='16'>&nbsp;\r\n";
+  out << t.sentence << fs << "-" << ds << "-" << ap << kIconStyle
+      << "savesentence.jpg\" width=\"14\" height=\"15\">&nbsp;";
   out << "</td>\r\n<tr>\r\n<td width=10> </td>\r\n<td width=30> </td>\r\n<td>";
   out << "<a id = \"answ" << ds << "\" name = \"" << al << "-" << fs << "\" style=\"color:#ff0000\"></a>";
   out << "</td>\r\n</tr>\r\n</table>\r\n";
@@ -244,8 +252,8 @@ int makePage(int h, char* out, int capacity, bool shuffleChoices, const char* bo
   if (shuffleQts) vcRandomIntArray(order.data(), static_cast<int>(order.size()));
 
   page << "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n"
-       << (productMode() == 5 ? std::string_view(texts().titleGrammar) : "<title>Quenmoor</title>\r\n")
-       << "</head>\r\n" << (bodyFlag != nullptr ? "<body >\r\n" : "<body '>\r\n");
+       << (productMode() == 5 ? std::string_view(texts().titleGrammar) : "<title>Quenmoor</title>\r\n") << "</head>\r\n"
+       << (bodyFlag != nullptr ? "<body >\r\n" : "<body '>\r\n");
   PageOptions opts = o;
   opts.shuffleChoices = shuffleChoices;
   // A number outside the library gets no block at all (never the record read before it), so the
@@ -316,16 +324,16 @@ using namespace corvalis;
 
 extern "C" {
 
-int vcChoiceQtFile_MakeHtmlInMemEx(int h, char* out, int shuffleChoices, int, const char* bodyFlag,
-                                   const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
-                                   int grammarIcon, int modifyIcon, const int32_t* recorded, int outCapacity) {
+int vcChoiceQtFile_MakeHtmlInMemEx(int h, char* out, int shuffleChoices, int, const char* bodyFlag, const int32_t* list,
+                                   int shuffleQts, int deleteIcon, int digestIcon, int grammarIcon, int modifyIcon,
+                                   const int32_t* recorded, int outCapacity) {
   PageOptions o{false, deleteIcon != 0, digestIcon != 0, grammarIcon != 0, modifyIcon != 0, recorded};
   return makePage(h, out, outCapacity, shuffleChoices != 0, bodyFlag, list, shuffleQts != 0, o);
 }
 
-int vcChoiceQtFile_MakeHtmlInMem(int h, char* out, int shuffleChoices, int, const char* bodyFlag,
-                                 const int32_t* list, int shuffleQts, int deleteIcon, int digestIcon,
-                                 int modifyIcon, const int32_t* recorded, int outCapacity) {
+int vcChoiceQtFile_MakeHtmlInMem(int h, char* out, int shuffleChoices, int, const char* bodyFlag, const int32_t* list,
+                                 int shuffleQts, int deleteIcon, int digestIcon, int modifyIcon,
+                                 const int32_t* recorded, int outCapacity) {
   // This older entry takes its shuffle flags as single bytes.
   PageOptions o{false, deleteIcon != 0, digestIcon != 0, true, modifyIcon != 0, recorded};
   return makePage(h, out, outCapacity, static_cast<char>(shuffleChoices) != 0, bodyFlag, list,

@@ -113,7 +113,7 @@ size_t lowerField(const char* field, size_t size, char* buf) {
 }
 
 struct Terms {
-  std::vector<std::string> heads;               // each term up to its first "|"
+  std::vector<std::string> heads;                // each term up to its first "|"
   std::vector<std::vector<int>> termsOfPattern;  // pattern id -> terms that hold it
   PatternSet patterns;
 };

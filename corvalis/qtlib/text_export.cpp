@@ -111,18 +111,19 @@ using namespace corvalis;
 
 extern "C" {
 
-int vcChoiceQtFile_ExportToTxtFile(int h, const char* path, int answerBelow, int withComment, int keepMark,
-                                   int startNo, const int32_t* list, int count, const char* style) {
+int vcChoiceQtFile_ExportToTxtFile(int h, const char* path, int answerBelow, int withComment, int keepMark, int startNo,
+                                   const int32_t* list, int count, const char* style) {
   if (library(h) == nullptr || list == nullptr || count <= 0) return -1;
   auto fs = pellacor::fsPath(path);
   if (!fs) return -1;
   const ExportStyle s = exportStyle(style);
   std::string out;
   if (s == ExportStyle::Sentence) {
-    out += "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"zh-cn\">\r\n"
-           "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n<title>Wendril</title>\r\n"
-           "<style >\r\nbody { FONT-FAMILY: \"Times New Roman\"; FONT-SIZE: 21px; }\r\n</style>\r\n</head>\r\n"
-           "<body>\r\n";
+    out +=
+        "<html>\r\n<head>\r\n<meta http-equiv=\"Content-Language\" content=\"zh-cn\">\r\n"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\r\n<title>Wendril</title>\r\n"
+        "<style >\r\nbody { FONT-FAMILY: \"Times New Roman\"; FONT-SIZE: 21px; }\r\n</style>\r\n</head>\r\n"
+        "<body>\r\n";
   }
   // A number beyond the library writes nothing and takes no number or key entry.
   std::vector<ChoiceQtRecord> written;

@@ -32,10 +32,10 @@ constexpr size_t kCommentLimit = kCommentSize;
 // The conversion's wording, GBK.
 struct Messages {
   std::string answerNotFound1 = gbk("第");
-  std::string answerNotFound2 = gbk(
-      "题找不到答案。可能是因为答案的格式不符合要求。\r\n"
-      "每道题目的答案应该是“题号.答案”格式，题号左边和答案右边应有空格分隔。\r\n"
-      "例如，“12.A 13.B”是合法的答案格式，但是“12.A13.B”就不是。");
+  std::string answerNotFound2 =
+      gbk("题找不到答案。可能是因为答案的格式不符合要求。\r\n"
+          "每道题目的答案应该是“题号.答案”格式，题号左边和答案右边应有空格分隔。\r\n"
+          "例如，“12.A 13.B”是合法的答案格式，但是“12.A13.B”就不是。");
 };
 
 const Messages& messages() {
@@ -193,7 +193,8 @@ void applyGrammarCode(ChoiceQtRecord* r, std::string_view line) {
   while (i < line.size() && isBlank(line[i])) ++i;
   int32_t code = 0;
   size_t digits = 0;
-  for (; i < line.size() && digits < 5 && line[i] >= '0' && line[i] <= '9'; ++i, ++digits) code = code * 10 + (line[i] - '0');
+  for (; i < line.size() && digits < 5 && line[i] >= '0' && line[i] <= '9'; ++i, ++digits)
+    code = code * 10 + (line[i] - '0');
   if (digits == 0) return;
   r->grammarCode = static_cast<int32_t>(static_cast<uint32_t>(code) | (typical ? kTypicalBit : 0u));
 }
@@ -210,10 +211,12 @@ void applyClass(ChoiceQtRecord* r, std::string_view line) {
   for (char c : line.substr(4)) {
     switch (c) {
       case 'x': r->qtClass = step + 1; break;
-      case 'c': case 'z': r->qtClass = step + 4; break;
+      case 'c':
+      case 'z': r->qtClass = step + 4; break;
       case 'g': r->qtClass = step + 7; break;
       case 'k': r->qtClass = 10; break;
-      case 'd': case 's': r->qtClass = step + 11; break;
+      case 'd':
+      case 's': r->qtClass = step + 11; break;
       default: break;
     }
   }
@@ -304,7 +307,9 @@ struct Importer {
     if (inQuestion && answered) complete(r);
   }
 
-  static void appendComment(ChoiceQtRecord* r, std::string_view text) { appendLimited(r->comment, kCommentLimit, text); }
+  static void appendComment(ChoiceQtRecord* r, std::string_view text) {
+    appendLimited(r->comment, kCommentLimit, text);
+  }
 };
 
 }  // namespace

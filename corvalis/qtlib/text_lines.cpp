@@ -41,7 +41,8 @@ std::string prepareLine(std::string_view raw) {
 LineKind lineKind(std::string_view s, bool dollarStartsQuestion) {
   if (s.empty()) return LineKind::Other;
   if (isDigit(s[0]) || (dollarStartsQuestion && s[0] == '$')) return LineKind::QuestionStart;
-  if (s.size() >= 2 && std::string_view("ABCDEabcde").find(s[0]) != std::string_view::npos && (s[1] == ')' || s[1] == '.'))
+  if (s.size() >= 2 && std::string_view("ABCDEabcde").find(s[0]) != std::string_view::npos &&
+      (s[1] == ')' || s[1] == '.'))
     return LineKind::Choice;
   if (startsWithNoCase(s, "KNO")) return LineKind::Grammar;
   if (startsWithNoCase(s, "DGR ")) return LineKind::Difficulty;
@@ -58,7 +59,8 @@ LineKind lineKind(std::string_view s, bool dollarStartsQuestion) {
 
 std::string_view stemOf(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && (isDigit(line[i]) || std::string_view(" \t$).").find(line[i]) != std::string_view::npos)) ++i;
+  while (i < line.size() && (isDigit(line[i]) || std::string_view(" \t$).").find(line[i]) != std::string_view::npos))
+    ++i;
   return line.substr(i);
 }
 

@@ -35,8 +35,10 @@ void asciiLower(const char* in, size_t n, char* out) {
 
 const char* fullWidthAscii(unsigned char lead, unsigned char trail) {
   switch ((lead << 8) | trail) {
-    case 0xa1a1: case 0xaaa4: return " ";
-    case 0xa1a3: case 0xa3ae: return ".";
+    case 0xa1a1:
+    case 0xaaa4: return " ";
+    case 0xa1a3:
+    case 0xa3ae: return ".";
     case 0xa1af: return "'";
     case 0xa3a1: return "!";
     case 0xa3a3: return "#";
@@ -74,7 +76,8 @@ size_t replaceFullWidth(const char* in, size_t n, char* out) {
 unsigned long long leadingNumber(std::string_view s, size_t* end) {
   unsigned long long v = 0;
   size_t i = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + static_cast<unsigned>(s[i] - '0'), 1ULL << 60);
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    v = std::min(v * 10 + static_cast<unsigned>(s[i] - '0'), 1ULL << 60);
   if (end != nullptr) *end = i;
   return v;
 }

@@ -11,28 +11,27 @@ namespace {
 // The import's own wording, GBK, by fault.
 struct Messages {
   std::string where = gbk("在第%d行附近:\r\n");
-  std::string choiceCount = gbk(
-      "以下这个题目格式有问题，选项不够或者太多了，可能是某个选项格式不对导致的。\r\n"
-      "选项一定要以字母a-e或A-E开头，然后后面紧接着就是一个“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string missingAnswer = gbk(
-      "以下这个题目格式有问题，找不到题目的答案。\r\n"
-      "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有任何字符。\r\n"
-      "出错题目：\r\n\r\n");
+  std::string choiceCount =
+      gbk("以下这个题目格式有问题，选项不够或者太多了，可能是某个选项格式不对导致的。\r\n"
+          "选项一定要以字母a-e或A-E开头，然后后面紧接着就是一个“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
+          "出错题目：\r\n\r\n");
+  std::string missingAnswer =
+      gbk("以下这个题目格式有问题，找不到题目的答案。\r\n"
+          "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有任何字符。\r\n"
+          "出错题目：\r\n\r\n");
   std::string secondAnswer =
       gbk("以下这个题目有问题，答案出现了两次。有可能是它的下一题没有开头的数字或$标志而导致的。出错题目：\r\n");
-  std::string tooFewChoices = gbk(
-      "以下这个题目有问题，答案前面的选项还不够4个。可能是选项格式的问题导致的。\r\n"
-      "选项一定要以字母a-e或A-E开头，然后后面紧接着就是“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
-      "出错题目：\r\n\r\n");
-  std::string badLetter = gbk(
-      "以下这个题目有问题，答案不是 A - E 之一。\r\n"
-      "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有字符。\r\n"
-      "出错题目：\r\n\r\n");
+  std::string tooFewChoices =
+      gbk("以下这个题目有问题，答案前面的选项还不够4个。可能是选项格式的问题导致的。\r\n"
+          "选项一定要以字母a-e或A-E开头，然后后面紧接着就是“.”或“)”，字母和“.”、“)”之间不能有空格。\r\n"
+          "出错题目：\r\n\r\n");
+  std::string badLetter =
+      gbk("以下这个题目有问题，答案不是 A - E 之一。\r\n"
+          "答案必须是独占一行，以“#”开头，“#”后面紧接着答案，中间不能有空格，答案后面不能再有字符。\r\n"
+          "出错题目：\r\n\r\n");
   std::string strayText =
       gbk("以下这个题目有问题，在选项后面多了些没用的东西。有可能是它的下一题没有开头的数字而导致的。出错题目：\r\n");
-  std::string noAnswerSection =
-      gbk("没有找到答案部分。必须有一行单独的“@@@@”以标记题目部分结束，答案部分开始。\r\n");
+  std::string noAnswerSection = gbk("没有找到答案部分。必须有一行单独的“@@@@”以标记题目部分结束，答案部分开始。\r\n");
 
   const std::string& of(TextFault fault) const {
     switch (fault) {

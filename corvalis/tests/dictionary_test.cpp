@@ -18,9 +18,9 @@ using namespace corvalis::testing;
 namespace {
 
 const std::vector<DictEntry> kEntries = {
-    {"lesson", "['lesn]", "n. \xbf\xce", 0},                                   // 课
+    {"lesson", "['lesn]", "n. \xbf\xce", 0},                                            // 课
     {"abandon", "[2'b9nd2n]", "v. \xb7\xc5\xc6\xfa\r\nn. \xb7\xc5\xc8\xce \t\r\n", 3},  // 放弃 / 放任, trailing blanks
-    {"Apple", "['9pl]", "n. \xc6\xbb\xb9\xfb", 0},                              // 苹果
+    {"Apple", "['9pl]", "n. \xc6\xbb\xb9\xfb", 0},                                      // 苹果
     {"ice-cream", "[Xais'kri:m]", "n. \xb1\xf9\xbc\xa4\xc1\xe8", 0},
     {"bare", "[be2]", "", 0},
 };
@@ -88,9 +88,9 @@ TEST(EcDict, FindsWordsIgnoringCaseAndSplitsTheEntry) {
 TEST(EcDict, SyllabicNIsWrittenWithSchwa) {
   std::vector<DictEntry> entries;
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"['lesn]", "['les2n]"}, {"['f96n]", "['f962n]"}, {"['bA:dn]", "['bA:d2n]"}, {"['sevn]", "['sev2n]"},
-      {"['ri:zn]", "['ri:z2n]"}, {"['bitn]", "['bit2n]"}, {"['bekn]", "['bek2n]"}, {"['stifn]", "['stif2n]"},
-      {"['steSn]", "['steSn]"}, {"[n]", "[n]"}, {"[2'm2un]", "[2'm2un]"},
+      {"['lesn]", "['les2n]"},   {"['f96n]", "['f962n]"}, {"['bA:dn]", "['bA:d2n]"}, {"['sevn]", "['sev2n]"},
+      {"['ri:zn]", "['ri:z2n]"}, {"['bitn]", "['bit2n]"}, {"['bekn]", "['bek2n]"},   {"['stifn]", "['stif2n]"},
+      {"['steSn]", "['steSn]"},  {"[n]", "[n]"},          {"[2'm2un]", "[2'm2un]"},
   };
   for (size_t i = 0; i < cases.size(); ++i) entries.push_back({"w" + std::to_string(i), cases[i].first, "m", 0});
   Dict d(entries);
@@ -127,10 +127,10 @@ TEST(EcDict, DamagedRecordsAreNotFound) {
   const int apple = 1;
   const uint32_t dataSize = static_cast<uint32_t>(readBytes(Dict().lib).size());
   const std::vector<std::pair<int, uint32_t>> patches = {
-      {kDictTextOffset, dataSize},          // starts at the end of the file
-      {kDictTextOffset, 0xfffffff0u},       // offset + length wraps 32 bits
-      {kDictPart0Length, dataSize + 1},     // runs past the file
-      {kDictPart0Length, 6000},             // would not fit the text buffer with its terminator
+      {kDictTextOffset, dataSize},       // starts at the end of the file
+      {kDictTextOffset, 0xfffffff0u},    // offset + length wraps 32 bits
+      {kDictPart0Length, dataSize + 1},  // runs past the file
+      {kDictPart0Length, 6000},          // would not fit the text buffer with its terminator
       {kDictPart0Length, 0xffffffffu},
   };
   for (const auto& [field, value] : patches) {

@@ -35,9 +35,7 @@ class ExportTest : public ::testing::Test {
   int h_ = -1;
 };
 
-std::vector<std::string> fourOfTotal(int total) {
-  return {std::string(total - 3, 'a'), "b", "c", "d"};
-}
+std::vector<std::string> fourOfTotal(int total) { return {std::string(total - 3, 'a'), "b", "c", "d"}; }
 
 TEST_F(ExportTest, ChoiceLayoutFollowsTotalLength) {
   open({{"S1", fourOfTotal(69), 0, "", 1, 1001, 1},
@@ -48,11 +46,16 @@ TEST_F(ExportTest, ChoiceLayoutFollowsTotalLength) {
   std::string text = exportText({0, 1, 2, 3}, 1, 0, 0, -1, "opExportOri", &r);
   EXPECT_EQ(r, 1);
   const std::string a66(66, 'a'), a67(67, 'a'), a92(92, 'a');
-  EXPECT_EQ(text,
-            "S1\r\nA)" + a66 + "\tB)b\tC)c\tD)d\t\r\n#A\r\n"
-            "S2\r\nA)" + a67 + "\tB)b\tC)c\t\r\nD)d\t\r\n#B\r\n"
-            "S3\r\nA)" + a92 + "\tB)b\tC)c\t\r\nD)d\tE)e\t\r\n\r\n#C\r\n"
-            "S4\r\nA)" + std::string(95, 'a') + "\r\nB)" + std::string(45, 'b') + "\r\nC)c\r\nD)d\r\n#D\r\n");
+  EXPECT_EQ(text, "S1\r\nA)" + a66 +
+                      "\tB)b\tC)c\tD)d\t\r\n#A\r\n"
+                      "S2\r\nA)" +
+                      a67 +
+                      "\tB)b\tC)c\t\r\nD)d\t\r\n#B\r\n"
+                      "S3\r\nA)" +
+                      a92 +
+                      "\tB)b\tC)c\t\r\nD)d\tE)e\t\r\n\r\n#C\r\n"
+                      "S4\r\nA)" +
+                      std::string(95, 'a') + "\r\nB)" + std::string(45, 'b') + "\r\nC)c\r\nD)d\r\n#D\r\n");
 }
 
 TEST_F(ExportTest, AnswerKeyFiveAPerLineAndMarksDropped) {

@@ -79,8 +79,13 @@ inline void writeLibrary(const std::string& path, const std::vector<Question>& q
 inline std::vector<Question> sampleQuestions(int n) {
   std::vector<Question> qs;
   for (int i = 0; i < n; ++i)
-    qs.push_back({"Question " + std::to_string(i), {"a" + std::to_string(i), "b", "c", "d"}, i % 4,
-                  "Comment " + std::to_string(i), 1 + i % 13, 1001 + i % 7, 1});
+    qs.push_back({"Question " + std::to_string(i),
+                  {"a" + std::to_string(i), "b", "c", "d"},
+                  i % 4,
+                  "Comment " + std::to_string(i),
+                  1 + i % 13,
+                  1001 + i % 7,
+                  1});
   return qs;
 }
 

@@ -56,7 +56,9 @@ TEST_F(ImportTest, ImportsQuestionsWithKeywordsAndComments) {
       "#a\r\n"
       "Text after the answer\r\n"
       "cmt /*\r\n"
-      "  1. raw line, not a question " + g("，") + "\r\n"
+      "  1. raw line, not a question " +
+      g("，") +
+      "\r\n"
       "*/\r\n"
       "$ second\r\nA.1 B.2 C.3 D.4\r\nKNO 03012\r\n# D\r\n"
       "3 third lacks its answer\r\nA.1 B.2 C.3 D.4\r\n";
@@ -252,7 +254,8 @@ TEST(ImportFuzzCases, KeptInputsAreReadSafely) {
   for (const auto& entry : std::filesystem::directory_iterator(std::string(CORVALIS_TEST_DATA) + "/import")) {
     const std::string path = entry.path().string();
     char msg[2000];
-    for (int apart = 0; apart < 2; ++apart) EXPECT_GE(vcChoiceQtFile_IsValidQtTxtFile(path.c_str(), msg, sizeof msg, apart), -1);
+    for (int apart = 0; apart < 2; ++apart)
+      EXPECT_GE(vcChoiceQtFile_IsValidQtTxtFile(path.c_str(), msg, sizeof msg, apart), -1);
     EXPECT_GE(vcChoiceQtFile_ConvertQtAnswerFile(path.c_str(), dir.file("c.txt").c_str(), msg, sizeof msg), -1);
     int r = vcChoiceQtFile_AddQtTextFile(dir.file("b.imp").c_str(), path.c_str(), 1, "M", dir.file("r.txt").c_str());
     EXPECT_GE(r, 0) << path;

@@ -143,7 +143,8 @@ TEST_F(Library, SetAWholeQtBuildsAFreshRecordKeepingItsPlace) {
   EXPECT_EQ(std::string(w.choices), "a|b|c|d|" + std::string(95, 'e'));
 
   // A long stem is cut at 510 bytes.
-  ASSERT_EQ(vcChoiceQtFile_SetAWholeQt(h, 0, 0, std::string(700, 's').c_str(), "a|b", std::string(900, 'c').c_str()), 1);
+  ASSERT_EQ(vcChoiceQtFile_SetAWholeQt(h, 0, 0, std::string(700, 's').c_str(), "a|b", std::string(900, 'c').c_str()),
+            1);
   ASSERT_EQ(vcChoiceQtFile_GetAWholeQt(h, 0, &w.answer, w.stem, w.choices, w.comment), 1);
   EXPECT_EQ(std::strlen(w.stem), 510u);
   EXPECT_EQ(std::strlen(w.comment), 508u);
@@ -188,7 +189,7 @@ TEST(QtIdx, ReadsEntriesWithinCapacity) {
   EXPECT_EQ(vcReadAllQtIdx(dir.file("partial.idx").c_str(), out, 4), 3);
   EXPECT_EQ(out[2].key, 7);
   EXPECT_EQ(out[2].qtClass, 8);
-  EXPECT_EQ(out[2].grammarCode, 0);  // zero-padded
+  EXPECT_EQ(out[2].grammarCode, 0);   // zero-padded
   EXPECT_EQ(out[3].key, 0x55555555);  // nothing past the entries read
   EXPECT_EQ(vcReadAllQtIdx(dir.file("partial.idx").c_str(), out, 2), -1);
   EXPECT_EQ(vcReadAllQtIdx(dir.file("empty.idx").c_str(), out, 4), 0);

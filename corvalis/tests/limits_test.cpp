@@ -38,13 +38,19 @@ TEST(Limits, HugeFilesAreRefusedWithinASecond) {
       {"library", [&] { return vcChoiceQtFile_Open(huge.c_str(), "rb", 1) == -1; }},
       {"index", [&] { return vcReadAllQtIdx(huge.c_str(), entries.data(), 10) == -1; }},
       {"index, no room given", [&] { return vcReadAllQtIdx(huge.c_str(), nullptr, 0x7fffffff) == -1; }},
-      {"selection", [&] { return vcChoseQts(huge.c_str(), 0, -1, -1, 0, nullptr, 0, -1, -1, nullptr, chosen.data()) == -1; }},
+      {"selection",
+       [&] { return vcChoseQts(huge.c_str(), 0, -1, -1, 0, nullptr, 0, -1, -1, nullptr, chosen.data()) == -1; }},
       {"text check", [&] { return vcChoiceQtFile_IsValidQtTxtFile(huge.c_str(), msg, sizeof msg, 0) == -1; }},
-      {"text conversion", [&] { return vcChoiceQtFile_ConvertQtAnswerFile(huge.c_str(), dir.file("c.txt").c_str(), msg, sizeof msg) == -1; }},
+      {"text conversion",
+       [&] {
+         return vcChoiceQtFile_ConvertQtAnswerFile(huge.c_str(), dir.file("c.txt").c_str(), msg, sizeof msg) == -1;
+       }},
       {"import text", [&] { return vcChoiceQtFile_AddQtTextFile(book.c_str(), huge.c_str(), 0, "", nullptr) == -1; }},
-      {"import into a huge book", [&] { return vcChoiceQtFile_AddQtTextFile(huge.c_str(), txt.c_str(), 0, "", nullptr) == -1; }},
+      {"import into a huge book",
+       [&] { return vcChoiceQtFile_AddQtTextFile(huge.c_str(), txt.c_str(), 0, "", nullptr) == -1; }},
       {"dictionary index", [&] { return vcEcDict_Open(huge.c_str(), nullptr, nullptr) == -1; }},
-      {"word list export", [&] { return vcExportWordFreqRtf(huge.c_str(), dir.file("w.rtf").c_str(), 1, 1, 1, "") == -1; }},
+      {"word list export",
+       [&] { return vcExportWordFreqRtf(huge.c_str(), dir.file("w.rtf").c_str(), 1, 1, 1, "") == -1; }},
       {"variant table", [&] { return VariantTable::load(huge.c_str()).empty(); }},
   };
   for (const auto& [what, refused] : readers) {
@@ -96,7 +102,8 @@ TEST(LibraryFuzzCases, KeptInputsAreReadSafely) {
     const int count = vcChoiceQtFile_GetRecordNum(h);
     std::vector<char> page(1 << 20);
     EXPECT_GT(vcChoiceQtFile_MakeHtmlInMemEx(h, page.data(), 0, 0, nullptr, nullptr, 0, 1, 1, 1, 1, nullptr,
-                                             static_cast<int>(page.size())), 0);
+                                             static_cast<int>(page.size())),
+              0);
     std::vector<int32_t> results(static_cast<size_t>(count) + 1);
     EXPECT_GE(vcChoiceQtFile_Search(h, "the|a*\0", results.data(), 0, 0, nullptr, nullptr), 0);
     EXPECT_GE(vcChoiceQtFile_CountWordFreq(h, 0, nullptr, nullptr), 0);

@@ -88,7 +88,8 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     if (children[c] == 0) {
       int failures = 0;
       for (int i = 0; i < kEach; ++i)
-        failures += vcWriteKeyValueInt(kUser, "Software\\Both", ("v" + std::to_string(c) + "-" + std::to_string(i)).c_str(), i) != 0;
+        failures += vcWriteKeyValueInt(kUser, "Software\\Both",
+                                       ("v" + std::to_string(c) + "-" + std::to_string(i)).c_str(), i) != 0;
       _exit(failures == 0 ? 0 : 1);
     }
   }

@@ -26,8 +26,8 @@ class RenderTest : public ::testing::Test {
   // The program's page call with every icon switched on.
   std::string page(const std::vector<int32_t>* list, const int32_t* recorded = nullptr, int* result = nullptr) {
     std::string buf(1 << 20, 'x');
-    int r = vcChoiceQtFile_MakeHtmlInMemEx(h_, buf.data(), 0, 0, "1.gif", list ? list->data() : nullptr, 0, 1, 1, 1,
-                                           1, recorded, static_cast<int>(buf.size()));
+    int r = vcChoiceQtFile_MakeHtmlInMemEx(h_, buf.data(), 0, 0, "1.gif", list ? list->data() : nullptr, 0, 1, 1, 1, 1,
+                                           recorded, static_cast<int>(buf.size()));
     if (result) *result = r;
     return buf.c_str();
   }
@@ -179,7 +179,8 @@ TEST_F(RenderTest, LargestBlockMarkupStaysUnderFourKilobytes) {
   int result = 0;
   const std::string html = page(nullptr, recorded, &result);
   ASSERT_EQ(result, 1);
-  const size_t around = kHead.size() + std::string("<title></title>\r\n</head>\r\n<body >\r\n</body>\r\n</html>\r\n").size();
+  const size_t around =
+      kHead.size() + std::string("<title></title>\r\n</head>\r\n<body >\r\n</body>\r\n</html>\r\n").size();
   EXPECT_LT(html.size() - around - 510 - 5 * 95, 4096u);
   EXPECT_NE(html.find("-2147483648"), std::string::npos);
 }

@@ -55,11 +55,11 @@ TEST_F(SearchTest, FieldsByFlag) {
   open({{"stem one", {"Good", "bad", "ugly", "fine"}, 1, "Comment Word", 1, 1001, 1},
         {"stem two", {"x", "y", "good", "z"}, 2, "no", 1, 1001, 1}});
   EXPECT_EQ(search({"good"}, 2), (std::vector<int>{0, 1}));
-  EXPECT_EQ(search({"Good"}, 4), (std::vector<int>{1}));   // only the correct choice
+  EXPECT_EQ(search({"Good"}, 4), (std::vector<int>{1}));  // only the correct choice
   EXPECT_EQ(search({"good"}, 1), (std::vector<int>{}));
-  EXPECT_EQ(search({"word"}, 8), (std::vector<int>{}));    // the comment is not lowercased
+  EXPECT_EQ(search({"word"}, 8), (std::vector<int>{}));  // the comment is not lowercased
   EXPECT_EQ(search({"ent wo"}, 8), (std::vector<int>{}));
-  EXPECT_EQ(search({"nt"}, 8), (std::vector<int>{0}));     // anywhere in the comment
+  EXPECT_EQ(search({"nt"}, 8), (std::vector<int>{0}));              // anywhere in the comment
   EXPECT_EQ(search({"one", "stem"}, 1), (std::vector<int>{0, 1}));  // each position once
 }
 
@@ -140,7 +140,8 @@ TEST_F(SearchTest, AgreesWithThePlainRule) {
     return w;
   };
   std::vector<Question> qs;
-  for (int i = 0; i < 150; ++i) qs.push_back({word(30), {word(6), word(6), word(6), word(6)}, i % 4, word(20), 1, 1001, 1});
+  for (int i = 0; i < 150; ++i)
+    qs.push_back({word(30), {word(6), word(6), word(6), word(6)}, i % 4, word(20), 1, 1001, 1});
   open(qs);
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -167,8 +168,7 @@ TEST_F(SearchTest, AgreesWithThePlainRule) {
             std::string alt = term.substr(s, bar - s);
             if (alt.empty()) continue;
             const Question& q = qs[n];
-            any = ((flags & 1) && wholeFirst(q.stem, alt)) ||
-                  ((flags & 8) && q.comment.find(alt) != std::string::npos);
+            any = ((flags & 1) && wholeFirst(q.stem, alt)) || ((flags & 8) && q.comment.find(alt) != std::string::npos);
             for (int c = 0; c < 4 && !any; ++c)
               any = (((flags & 2) || ((flags & 4) && c == q.answer)) && wholeFirst(q.choices[c], alt));
           }
@@ -212,9 +212,12 @@ std::string varyIndex(const std::vector<std::pair<std::string, std::string>>& so
 TEST(FindVaryTest, BinarySearchAndPhrases) {
   TempDir dir;
   const std::string longForms = "begins|began|begun|beginning|beginner|beginners|beginnings";
-  writeBytes(dir.file("word_varys.idx"),
-             varyIndex({{"apple", "apples"}, {"begin", longForms}, {"cat", "cats"}, {"take", "takes|took|taken"},
-                        {std::string(31, 'z'), "zs"}, {"\xb0\xa1", "\xb0\xa1s"}}));
+  writeBytes(dir.file("word_varys.idx"), varyIndex({{"apple", "apples"},
+                                                    {"begin", longForms},
+                                                    {"cat", "cats"},
+                                                    {"take", "takes|took|taken"},
+                                                    {std::string(31, 'z'), "zs"},
+                                                    {"\xb0\xa1", "\xb0\xa1s"}}));
   const std::string idx = dir.file("word_varys.idx");
   char out[200];
   struct Case {

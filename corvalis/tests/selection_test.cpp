@@ -18,8 +18,8 @@ class ChoseQts : public ::testing::Test {
   void SetUp() override {
     // entry: key, class, grammar code (bit 31 = typical)
     const QtIdxEntry entries[] = {
-        {5, 3, 1001}, {6, 4, 1001 | kTypical}, {7, 3, 2005}, {8, 1, 2005 | kTypical},
-        {9, 3, 1001 | kTypical}, {10, 13, 3003}, {11, 3, 3003}, {12, 2, 1001},
+        {5, 3, 1001},   {6, 4, 1001 | kTypical}, {7, 3, 2005},  {8, 1, 2005 | kTypical}, {9, 3, 1001 | kTypical},
+        {10, 13, 3003}, {11, 3, 3003},           {12, 2, 1001},
     };
     std::string bytes(reinterpret_cast<const char*>(entries), sizeof entries);
     writeBytes(dir.file("q.idx"), bytes);

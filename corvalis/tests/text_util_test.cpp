@@ -24,12 +24,16 @@ TEST(TextUtil, FullWidthPunctuationBecomesAscii) {
   const struct {
     std::string in, out;
   } cases[] = {
-      {"a\xa3\xac" "b\xa3\xbf", "a,b?"},
+      {"a\xa3\xac"
+       "b\xa3\xbf",
+       "a,b?"},
       {"\xa1\xa1\xaa\xa4\xa1\xa3\xa3\xae\xa1\xaf\xa3\xa1\xa3\xa3\xa3\xa9\xa3\xba\xa3\xbb", "  ..'!#):;"},
-      {"go\xa3\xdf" "to", "go__to"},                  // the one code that stays two bytes long
-      {"\xb0\xa1\xa3\xac", "\xb0\xa1,"},              // another character passes whole
-      {"\xb0\xa3\xac", "\xb0\xa3\xac"},               // ... even when its second byte could start a code
-      {"x\xa3", "x\xa3"},                             // a lead byte at the end stays
+      {"go\xa3\xdf"
+       "to",
+       "go__to"},                         // the one code that stays two bytes long
+      {"\xb0\xa1\xa3\xac", "\xb0\xa1,"},  // another character passes whole
+      {"\xb0\xa3\xac", "\xb0\xa3\xac"},   // ... even when its second byte could start a code
+      {"x\xa3", "x\xa3"},                 // a lead byte at the end stays
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(fullWidthReplaced(c.in), c.out) << c.in;
@@ -42,14 +46,22 @@ TEST(TextUtil, LowercasingLeavesTwoByteCharactersAlone) {
     std::string in, out;
   } cases[] = {
       {"He WENT", "he went"},
-      {"\x81" "A" "B", "\x81" "Ab"},  // "A" is the second byte of a character
-      {"AB\xfe", "ab\xfe"},           // a lead byte at the end
+      {"\x81"
+       "A"
+       "B",
+       "\x81"
+       "Ab"},                // "A" is the second byte of a character
+      {"AB\xfe", "ab\xfe"},  // a lead byte at the end
       {"[@Z]", "[@z]"},
   };
   for (const auto& c : cases) EXPECT_EQ(lowered(c.in), c.out) << c.in;
-  std::string inPlace = "Mixed \xb0" "A Case";
+  std::string inPlace =
+      "Mixed \xb0"
+      "A Case";
   asciiLower(inPlace.data(), inPlace.size(), inPlace.data());
-  EXPECT_EQ(inPlace, "mixed \xb0" "A case");
+  EXPECT_EQ(inPlace,
+            "mixed \xb0"
+            "A case");
 }
 
 TEST(TextUtil, BlankRunsAreFoundOutsideTwoByteCharacters) {
@@ -62,9 +74,9 @@ TEST(TextUtil, BlankRunsAreFoundOutsideTwoByteCharacters) {
     std::string in, out;
   } cases[] = {
       {"He ____ there.", "He [3-7] there."},
-      {"a_b", "a_b"},                     // one "_" is no blank
+      {"a_b", "a_b"},  // one "_" is no blank
       {"__x___", "[0-2]x[3-6]"},
-      {"\x81__", "\x81__"},               // the first "_" belongs to the character, the second is alone
+      {"\x81__", "\x81__"},  // the first "_" belongs to the character, the second is alone
       {"\x81_____", "\x81_[2-6]"},
       {"", ""},
   };
@@ -77,7 +89,12 @@ TEST(TextUtil, LeadingNumber) {
     unsigned long long value;
     size_t digits;
   } cases[] = {
-      {"12. A", 12, 2}, {"007", 7, 3}, {"", 0, 0}, {"x1", 0, 0}, {"-5", 0, 0}, {" 5", 0, 0},
+      {"12. A", 12, 2},
+      {"007", 7, 3},
+      {"", 0, 0},
+      {"x1", 0, 0},
+      {"-5", 0, 0},
+      {" 5", 0, 0},
       {"99999999999999999999999999", 1ULL << 60, 26},
   };
   for (const auto& c : cases) {

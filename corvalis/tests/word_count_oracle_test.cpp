@@ -12,8 +12,8 @@
 
 #include "corvalis2013.h"
 #include "fixtures.h"
-#include "word_count_result.h"
 #include "qtlib/text_util.h"
+#include "word_count_result.h"
 #include "words/variant_table.h"
 
 using namespace corvalis;
@@ -53,7 +53,11 @@ std::string lower(std::string_view s) {
 std::string_view oracleTokenWord(std::string_view t) {
   if (t.size() < 2 || t[0] < 'a' || t[0] > 'z') return {};
   const std::string l = lower(t);
-  if (l == "the" || l == "a\xa1\xad" "a" || l == "a\xa1\xad/") return {};
+  if (l == "the" ||
+      l == "a\xa1\xad"
+           "a" ||
+      l == "a\xa1\xad/")
+    return {};
   size_t apostrophe = t.find('\'');
   if (apostrophe == std::string_view::npos) return t;
   if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
@@ -101,7 +105,8 @@ Orders oracleCount(const std::string& libPath, bool scrambled, const char* varia
     std::memcpy(&r, bytes.data() + q * kRecordSize, kRecordSize);
     if (scrambled) scrambleAt(&r, kRecordSize, q * kRecordSize);
     for (int k = 0; k < std::clamp(r.choiceCount, 0, kMaxChoices); ++k) {
-      const std::string choice = oracleNormalise(std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1)));
+      const std::string choice =
+          oracleNormalise(std::string_view(r.choices[k], strnlen(r.choices[k], kChoiceSlot - 1)));
       for (const std::string& token : oracleTokens(choice)) {
         std::string word = token;
         auto v = variants.find(token);
@@ -132,10 +137,44 @@ void expectSameAsOracle(const std::string& libPath, bool scrambled, const char* 
 // Bytes that exercise every rule: separators, apostrophes, capitals, "the", the cloze blanks,
 // full-width punctuation, other GBK characters, stray high bytes and short words.
 std::string randomChoice(std::mt19937& rng, const std::vector<std::string>& words) {
-  static const std::vector<std::string> pieces = {
-      " ", " ", ", ", ".", ";", "?", "!", "\"", "'", "'s", "n't", "''", "the", "The", "THE",
-      "a\xa1\xad" "a", "a\xa1\xad/", "A\xa1\xad" "a", "\xa1\xa1", "\xa3\xac", "\xa3\xbf", "\xa1\xaf", "\xa3\xdf",
-      "\xa3\xba", "\xaa\xa4", "\xa1\xa3", "\xb0\xa1", "\xb7\xc5", "\xa3", "\x80", "\xff", "x", "Ab", "3rd", "-", "_"};
+  static const std::vector<std::string> pieces = {" ",
+                                                  " ",
+                                                  ", ",
+                                                  ".",
+                                                  ";",
+                                                  "?",
+                                                  "!",
+                                                  "\"",
+                                                  "'",
+                                                  "'s",
+                                                  "n't",
+                                                  "''",
+                                                  "the",
+                                                  "The",
+                                                  "THE",
+                                                  "a\xa1\xad"
+                                                  "a",
+                                                  "a\xa1\xad/",
+                                                  "A\xa1\xad"
+                                                  "a",
+                                                  "\xa1\xa1",
+                                                  "\xa3\xac",
+                                                  "\xa3\xbf",
+                                                  "\xa1\xaf",
+                                                  "\xa3\xdf",
+                                                  "\xa3\xba",
+                                                  "\xaa\xa4",
+                                                  "\xa1\xa3",
+                                                  "\xb0\xa1",
+                                                  "\xb7\xc5",
+                                                  "\xa3",
+                                                  "\x80",
+                                                  "\xff",
+                                                  "x",
+                                                  "Ab",
+                                                  "3rd",
+                                                  "-",
+                                                  "_"};
   std::string s;
   const size_t target = rng() % 110;  // now and then past the 95 bytes a choice holds
   while (s.size() < target) s += rng() % 3 == 0 ? pieces[rng() % pieces.size()] : words[rng() % words.size()];

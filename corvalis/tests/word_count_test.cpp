@@ -48,15 +48,30 @@ TEST(WordCountTokens, SkipRulesSeparatorsAndNormalisation) {
       {"don't they're", {"they"}},
       {"teacher's children'' o'clock", {"teacher", "o"}},
       {"the The THE a b ab Went 3rd (maybe) \xb7\xc5\xc6\xfa", {"ab"}},
-      {"a\xa1\xad" "a a\xa1\xad/ a\xa1\xad" "A a\xa1\xad" "b", {"a\xa1\xad" "b"}},
+      {"a\xa1\xad"
+       "a a\xa1\xad/ a\xa1\xad"
+       "A a\xa1\xad"
+       "b",
+       {"a\xa1\xad"
+        "b"}},
       {"ab;cd,ef.gh?ij!kl\"mn op", {"ab", "cd", "ef", "gh", "ij", "kl", "mn", "op"}},
       {"well-known x:y up/down ok_ay", {"well-known", "x:y", "up/down", "ok_ay"}},
       // Full-width punctuation splits once normalised: ？ ， 　 ． ！ ； ・ and the full-width apostrophe.
-      {"ab\xa3\xbf" "cd\xa3\xac" "ef\xa1\xa1gh\xa3\xae" "ij\xa3\xa1kl\xa3\xbbmn\xaa\xa4op", {"ab", "cd", "ef", "gh", "ij", "kl", "mn", "op"}},
+      {"ab\xa3\xbf"
+       "cd\xa3\xac"
+       "ef\xa1\xa1gh\xa3\xae"
+       "ij\xa3\xa1kl\xa3\xbbmn\xaa\xa4op",
+       {"ab", "cd", "ef", "gh", "ij", "kl", "mn", "op"}},
       {"don\xa1\xaft it\xa1\xafs", {"it"}},
-      {"ab\xa3\xdf" "cd ef\xa3\xba" "gh", {"ab__cd", "ef:gh"}},
+      {"ab\xa3\xdf"
+       "cd ef\xa3\xba"
+       "gh",
+       {"ab__cd", "ef:gh"}},
       // The trail byte A3 of one character never starts a pair with the next character's lead byte.
-      {"ab\xb0\xa3\xbf\xa1" "cd", {"ab\xb0\xa3\xbf\xa1" "cd"}},
+      {"ab\xb0\xa3\xbf\xa1"
+       "cd",
+       {"ab\xb0\xa3\xbf\xa1"
+        "cd"}},
       {"go go", {"go", "go"}},
   };
   for (const auto& [choice, expected] : cases) EXPECT_EQ(wordsOf(choice), expected) << choice;
@@ -64,7 +79,8 @@ TEST(WordCountTokens, SkipRulesSeparatorsAndNormalisation) {
 
 TEST(WordCountTokens, VariantsFoldButNeverOntoBe) {
   TempDir dir;
-  VariantTable variants = variantsFrom(dir, {{"went", "go"}, {"is", "be"}, {"was", "be"}, {"went", "walk"}, {"mice", "mouse"}});
+  VariantTable variants =
+      variantsFrom(dir, {{"went", "go"}, {"is", "be"}, {"was", "be"}, {"went", "walk"}, {"mice", "mouse"}});
   EXPECT_EQ(wordsOf("went Went is was mice's", variants), (std::vector<std::string>{"go", "is", "was", "mouse"}));
 }
 
@@ -98,12 +114,12 @@ TEST(WordCount, BothOrdersWithListsAndStableTies) {
   EXPECT_EQ(countLibrary(dir, qs, dir.file("vary_word.idx").c_str()), 7);
   // Byte-wise order: 0xb0 sorts after 'z'.
   const std::vector<Counted> byWord = {
-      {"abz", {1, 3}}, {"ab\xb0\xa1", {1}}, {"apple", {1, 2}}, {"go", {0, 3}},
-      {"home", {0, 2}}, {"pie", {2, 3}}, {"zebra", {1, 2}},
+      {"abz", {1, 3}},  {"ab\xb0\xa1", {1}}, {"apple", {1, 2}}, {"go", {0, 3}},
+      {"home", {0, 2}}, {"pie", {2, 3}},     {"zebra", {1, 2}},
   };
   EXPECT_EQ(readAll(0), byWord);
   const std::vector<Counted> byCount = {
-      {"abz", {1, 3}}, {"apple", {1, 2}}, {"go", {0, 3}}, {"home", {0, 2}},
+      {"abz", {1, 3}}, {"apple", {1, 2}}, {"go", {0, 3}},      {"home", {0, 2}},
       {"pie", {2, 3}}, {"zebra", {1, 2}}, {"ab\xb0\xa1", {1}},
   };
   EXPECT_EQ(readAll(1), byCount);
@@ -112,7 +128,8 @@ TEST(WordCount, BothOrdersWithListsAndStableTies) {
 TEST(WordCount, LongWordsSharingTheirStartKeepByteOrder) {
   TempDir dir;
   ASSERT_EQ(countLibrary(dir, {withChoices({"internationally internationalization", "internal intern",
-                                            "interne\xb0\xa1", "internet"})}), 6);
+                                            "interne\xb0\xa1", "internet"})}),
+            6);
   std::vector<std::string> words;
   for (const Counted& c : readAll(0)) words.push_back(c.word);
   EXPECT_EQ(words, (std::vector<std::string>{"intern", "internal", "internationalization", "internationally",
@@ -184,9 +201,13 @@ TEST(WordCount, ProgressOnlyWhenThePercentageChanges) {
   struct Log {
     std::vector<std::pair<char, int>> calls;
   } log;
-  vcProgress progress{
-      [](void* ctx, int lo, int hi) { static_cast<Log*>(ctx)->calls.push_back({'r', lo * 1000 + hi}); },
-      [](void* ctx, int pos) { static_cast<Log*>(ctx)->calls.push_back({'p', pos}); }, &log};
+  vcProgress progress{[](void* ctx, int lo, int hi) {
+                        static_cast<Log*>(ctx)->calls.push_back({'r', lo * 1000 + hi});
+                      },
+                      [](void* ctx, int pos) {
+                        static_cast<Log*>(ctx)->calls.push_back({'p', pos});
+                      },
+                      &log};
   countLibrary(dir, sampleQuestions(250), nullptr, &progress);
   ASSERT_EQ(log.calls.size(), 101u);
   EXPECT_EQ(log.calls[0], std::make_pair('r', 100));

@@ -21,13 +21,13 @@
 namespace corvalis {
 namespace {
 
-constexpr int kDictSlots = 20;          // slot 0 is never used: handles are 1..19
-constexpr size_t kSearchWordLimit = 95; // longer words take part with their first 95 bytes
+constexpr int kDictSlots = 20;           // slot 0 is never used: handles are 1..19
+constexpr size_t kSearchWordLimit = 95;  // longer words take part with their first 95 bytes
 
 struct Headword {
   std::string text;
-  uint32_t offset;   // of detail part 0 in the data file
-  uint32_t length;   // of detail part 0
+  uint32_t offset;  // of detail part 0 in the data file
+  uint32_t length;  // of detail part 0
 };
 
 struct EcDict {
@@ -35,7 +35,7 @@ struct EcDict {
   FILE* data = nullptr;         // null when opened with the index only
   uint64_t dataSize = 0;
   std::unique_ptr<char[]> ownBuffer;
-  char* buffer = nullptr;       // kDictTextBufferSize bytes, the caller's or ownBuffer
+  char* buffer = nullptr;           // kDictTextBufferSize bytes, the caller's or ownBuffer
   const Headword* found = nullptr;  // the result of the last search
   ~EcDict() {
     if (data != nullptr) std::fclose(data);
@@ -61,7 +61,8 @@ bool loadIndex(const char* path, std::vector<Headword>* index) {
     char* rec = bytes.data() + n * kDictRecordSize;
     uint64_t base = static_cast<uint64_t>(n) * kDictRecordSize;
     dictScrambleAt(kDictIndexTable, rec + kDictTextOffset, 8, base + kDictTextOffset);
-    index->push_back({fieldText(rec, kDictHeadwordSize), readU32(rec + kDictTextOffset), readU32(rec + kDictPart0Length)});
+    index->push_back(
+        {fieldText(rec, kDictHeadwordSize), readU32(rec + kDictTextOffset), readU32(rec + kDictPart0Length)});
   }
   return true;
 }

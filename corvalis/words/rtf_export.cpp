@@ -23,14 +23,17 @@ constexpr std::string_view kHeader =
     R"rtf({\f3\fnil\fcharset134 \'cb\'ce\'cc\'e5;})rtf"
     R"rtf({\f4\fnil \'cb\'ce\'cc\'e5;})rtf"
     R"rtf({\f5\fnil\fprq2\fcharset2 Mirabeth Phonetic Plain;})rtf"
-    R"rtf({\f6\fswiss\fprq2\fcharset0 Lucida Sans Unicode;}})rtf" "\n"
-    R"rtf({\colortbl\red0\green0\blue0;})rtf" "\n"
+    R"rtf({\f6\fswiss\fprq2\fcharset0 Lucida Sans Unicode;}})rtf"
+    "\n"
+    R"rtf({\colortbl\red0\green0\blue0;})rtf"
+    "\n"
     R"rtf(\deflang1033\horzdoc{\*\fchars !),.:\'3b?\}]\'a1\'a2\'a1\'a3\'a1\'a4\'a1\'a5\'a1\'a6\'a1\'a7\'a1\'a8\'a1\'a9\'a1\'aa\'a1\'ab\'a1\'ac\'a1\'ad\'a1\'af\'a1\'b1\'a1\'b3\'a1\'b5\'a1\'b7\'a1\'b9\'a1\'bb\'a1\'bd\'a1\'bf\'a1\'c3\'a3\'a1\'a3\'a2\'a3\'a7\'a3\'a9\'a3\'ac\'a3\'ae\'a3\'ba\'a3\'bb\'a3\'bf\'a3\'dd\'a3\'e0})rtf"
     R"rtf({\*\lchars ([\{\'a1\'ae\'a1\'b0\'a1\'b2\'a1\'b4\'a1\'b6\'a1\'b8\'a1\'ba\'a1\'bc\'a1\'be\'a3\'a8\'a3\'db\'a3\'fb\'a3\'ae\'a1\'a4})rtf"
-    R"rtf(\pard\nowwrap\nooverflow\plain\lang2052\f3\fs24 )rtf" "\n";
+    R"rtf(\pard\nowwrap\nooverflow\plain\lang2052\f3\fs24 )rtf"
+    "\n";
 
-constexpr size_t kLineLimit = 297;        // bytes kept of each line of the transfer file
-constexpr size_t kMeaningLimit = 2395;    // bytes of an escaped meaning
+constexpr size_t kLineLimit = 297;      // bytes kept of each line of the transfer file
+constexpr size_t kMeaningLimit = 2395;  // bytes of an escaped meaning
 
 // The transfer file line by line: line ends removed, each line cut to kLineLimit bytes.
 class LineReader {
@@ -82,10 +85,14 @@ std::string escapeMeaning(std::string_view text) {
   for (char ch : text) {
     const unsigned char c = static_cast<unsigned char>(ch);
     std::string piece;
-    if (c == '\t') piece = "\\tab ";
-    else if (c == '\\' || c == '{' || c == '}') piece = {'\\', ch};
-    else if (c >= 128) piece = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
-    else piece = std::string(1, ch);
+    if (c == '\t')
+      piece = "\\tab ";
+    else if (c == '\\' || c == '{' || c == '}')
+      piece = {'\\', ch};
+    else if (c >= 128)
+      piece = {'\\', '\'', kHex[c >> 4], kHex[c & 15]};
+    else
+      piece = std::string(1, ch);
     if (out.size() + piece.size() > kMeaningLimit) break;
     out += piece;
   }

@@ -72,8 +72,8 @@ class TextIds {
   };
 
   // The low k bytes of a word, by k.
-  static constexpr uint64_t kKeep[9] = {0,        0xff,         0xffff,         0xffffff,         0xffffffff,
-                                        0xffffffffff, 0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
+  static constexpr uint64_t kKeep[9] = {
+      0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
 
   // `first` holds the text's first sixteen bytes and whatever follows them.
   static Key keyOfPadded(std::string_view text, const char* first) {

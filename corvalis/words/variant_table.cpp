@@ -18,7 +18,8 @@ VariantEntries VariantEntries::read(const char* gbkPath) {
   std::unique_ptr<FILE, int (*)(FILE*)> closer(f, std::fclose);
   struct stat st;
   // A file far larger than any variant table is refused unread.
-  if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > uint64_t{kVariantMaxEntries} * kVariantEntrySize)
+  if (fstat(fileno(f), &st) != 0 ||
+      static_cast<uint64_t>(st.st_size) > uint64_t{kVariantMaxEntries} * kVariantEntrySize)
     return entries;
   // A trailing piece is no entry; a file that shrank since is read as far as it goes.
   const size_t size = static_cast<size_t>(st.st_size) / kVariantEntrySize * kVariantEntrySize;

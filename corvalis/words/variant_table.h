@@ -12,7 +12,7 @@
 namespace corvalis {
 
 constexpr int kVariantEntrySize = 64;
-constexpr int kVariantFieldSize = 32;  // 31 bytes of text at most, then the terminator
+constexpr int kVariantFieldSize = 32;           // 31 bytes of text at most, then the terminator
 constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
 
 // The entries of a variant file in file order, read in one go. A form is unscrambled when the file
@@ -59,7 +59,7 @@ class VariantTable {
   size_t probe(std::string_view form, uint32_t hash) const;
 
   VariantEntries entries_;
-  std::vector<Slot> slots_;  // a power of two, at most half full
+  std::vector<Slot> slots_;                      // a power of two, at most half full
   std::vector<std::string_view> forms_, bases_;  // by id: distinct forms in file order
 };
 

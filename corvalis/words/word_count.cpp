@@ -26,8 +26,8 @@ constexpr size_t kWordOutCapacity = 600;
 
 struct WordEntry {
   uint32_t offset, length;  // of the word in WordCount::chars
-  uint32_t first;  // of its question list in WordCount::questions
-  uint32_t count;  // questions in the list: ascending, each once
+  uint32_t first;           // of its question list in WordCount::questions
+  uint32_t count;           // questions in the list: ascending, each once
 };
 
 // The result store of the last count, one per process.
@@ -94,8 +94,8 @@ void forEachToken(const char* text, size_t n, Take&& take) {
       continue;
     }
     if (at - start >= 2) {
-      const std::string_view token = tokenWord(std::string_view(text + start, at - start),
-                                               apostrophe == kNone ? kNone : apostrophe - start);
+      const std::string_view token =
+          tokenWord(std::string_view(text + start, at - start), apostrophe == kNone ? kNone : apostrophe - start);
       if (!token.empty()) take(token);
     }
     if (at >= n) return;
@@ -264,7 +264,8 @@ class Tally {
     for (const WordEntry& e : out->byWord) ++startOf[most - e.count + 1];
     for (size_t c = 1; c < startOf.size(); ++c) startOf[c] += startOf[c - 1];
     out->byCount.resize(out->byWord.size());
-    for (uint32_t i = 0; i < out->byWord.size(); ++i) out->byCount[startOf[most - out->byWord[i].count]++] = static_cast<int>(i);
+    for (uint32_t i = 0; i < out->byWord.size(); ++i)
+      out->byCount[startOf[most - out->byWord[i].count]++] = static_cast<int>(i);
   }
 
  private:

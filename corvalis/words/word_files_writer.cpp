@@ -32,8 +32,8 @@ bool buildDictionary(std::vector<DictEntry> entries, DictFiles* out, std::string
     if (e.headword.empty() || e.headword.size() >= static_cast<size_t>(kDictHeadwordSize) ||
         e.headword.find('\0') != std::string::npos)
       return fail(error, "headword \"" + e.headword + "\": must be 1 to 63 bytes");
-    if (n > 0 && dictCompareHeadwords(entries[n - 1].headword.data(), entries[n - 1].headword.size(),
-                                      e.headword.data(), e.headword.size()) == 0)
+    if (n > 0 && dictCompareHeadwords(entries[n - 1].headword.data(), entries[n - 1].headword.size(), e.headword.data(),
+                                      e.headword.size()) == 0)
       return fail(error, "headword \"" + e.headword + "\": given twice (letter case does not count)");
     // The reader splits the entry at the first "]": it must close the phonetic.
     if (e.phonetic.size() < 2 || e.phonetic.front() != '[' || e.phonetic.find(']') != e.phonetic.size() - 1 ||

@@ -271,11 +271,12 @@ TEST(ShippedWordFiles, LookUpsWork) {
   for (const char* product : {"halvery", "quenmoor"}) {
     const std::string dist = std::string(DATA_DIST_DIR) + "/" + product;
     SCOPED_TRACE(product);
-    int h = vcEcDict_Open((dist + "/dictlib/krvdictec.idx").c_str(), (dist + "/dictlib/krvdictec.lib").c_str(), nullptr);
+    int h =
+        vcEcDict_Open((dist + "/dictlib/krvdictec.idx").c_str(), (dist + "/dictlib/krvdictec.lib").c_str(), nullptr);
     ASSERT_GT(h, 0);
     const std::pair<const char*, const char*> words[] = {
-        {"abandon", "放弃"}, {"Opportunity", "机会"}, {"knowledge", "知识"}, {"went", "go的过去式"},
-        {"children", "child的复数"}, {"whether", "是否"}, {"give up", "放弃"}};
+        {"abandon", "放弃"},         {"Opportunity", "机会"}, {"knowledge", "知识"}, {"went", "go的过去式"},
+        {"children", "child的复数"}, {"whether", "是否"},     {"give up", "放弃"}};
     for (auto [word, part] : words) {
       ASSERT_EQ(vcEcDict_Search(h, word, 0, 0), 1) << word;
       char meaning[500], phonetic[200];
@@ -297,8 +298,12 @@ TEST(ShippedWordFiles, LookUpsWork) {
     EXPECT_STREQ(out, "am|is|are|was|were|been|being");
     auto table = corvalis::VariantTable::load((dist + "/vary_word.idx").c_str());
     EXPECT_GT(table.size(), 15000u);
-    for (auto [form, base] : {std::pair{"children", "child"}, {"went", "go"}, {"stopped", "stop"}, {"better", "good"},
-                              {"women", "woman"}, {"studies", "study"}}) {
+    for (auto [form, base] : {std::pair{"children", "child"},
+                              {"went", "go"},
+                              {"stopped", "stop"},
+                              {"better", "good"},
+                              {"women", "woman"},
+                              {"studies", "study"}}) {
       ASSERT_NE(table.baseOf(form), nullptr) << form;
       EXPECT_EQ(*table.baseOf(form), base) << form;
     }

@@ -9,8 +9,8 @@
 
 #include "catalogue/import/import_qt_form.h"
 #include "catalogue/import/import_rules.h"
-#include "shell/controls.h"
 #include "program/program_state.h"
+#include "shell/controls.h"
 #include "shell/skin.h"
 
 namespace pellacor {
@@ -33,10 +33,12 @@ ErrorImportFormatForm::ErrorImportFormatForm(ImportQtForm* importForm) : QDialog
   setWindowTitle(productTitle(programState().ProductMode));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(600, 440);
-  QLabel* head = addLabel(this, QStringLiteral("lbWordFreq"), QStringLiteral("题目格式有误，导入0题"), QRect(20, 12, 560, 26));
+  QLabel* head =
+      addLabel(this, QStringLiteral("lbWordFreq"), QStringLiteral("题目格式有误，导入0题"), QRect(20, 12, 560, 26));
   head->setStyleSheet(QStringLiteral("color:#c00000; font-weight:bold; font-size:16px;"));
   addLabel(this, QStringLiteral("Label1"),
-           QStringLiteral("请根据提示信息中的题目内容，在原文件中查找出现问题的题目，修改后再重新导入:"), QRect(20, 42, 560, 40));
+           QStringLiteral("请根据提示信息中的题目内容，在原文件中查找出现问题的题目，修改后再重新导入:"),
+           QRect(20, 42, 560, 40));
   teError = new QPlainTextEdit(this);
   teError->setObjectName(QStringLiteral("teError"));
   teError->setAccessibleName(QStringLiteral("出错信息"));
@@ -87,8 +89,10 @@ void ErrorImportFormatForm::btImport_Click() {
   const int result = importForm_->ImportQt(true);
   for (QPushButton* b : {btImport, btFormat, btReturn}) b->setEnabled(true);
   busy_ = false;
-  if (result == 0) QApplication::beep();
-  else close();
+  if (result == 0)
+    QApplication::beep();
+  else
+    close();
 }
 
 void ErrorImportFormatForm::btFormat_Click() {
@@ -100,8 +104,10 @@ void ErrorImportFormatForm::reject() {
 }
 
 void ErrorImportFormatForm::closeEvent(QCloseEvent* e) {
-  if (busy_) e->ignore();
-  else QDialog::closeEvent(e);
+  if (busy_)
+    e->ignore();
+  else
+    QDialog::closeEvent(e);
 }
 
 }  // namespace pellacor

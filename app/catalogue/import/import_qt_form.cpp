@@ -8,11 +8,11 @@
 
 #include "catalogue/import/error_import_format_form.h"
 #include "catalogue/import/text_viewer.h"
-#include "shell/controls.h"
 #include "catalogue/model/catalogue_model.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/controls.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
@@ -41,21 +41,28 @@ ImportQtForm::ImportQtForm(QWidget* parent)
                           "题目须存放在 .txt文件中，其格式请点“帮助”按钮看说明。"),
            QRect(20, 64, 520, 48));
   addLabel(QStringLiteral("Label2"), QStringLiteral("题目文件名："), QRect(20, 122, 100, 26));
-  teFileName = placeControl(new QLineEdit(this), QStringLiteral("teFileName"), QStringLiteral("题目文件名"), QRect(120, 122, 330, 26));
+  teFileName = placeControl(new QLineEdit(this), QStringLiteral("teFileName"), QStringLiteral("题目文件名"),
+                            QRect(120, 122, 330, 26));
   addButton(QStringLiteral("btBrowse"), QStringLiteral("浏览..."), QRect(460, 120, 76, 30));
   addLabel(QStringLiteral("Label6"), QStringLiteral("答案格式："), QRect(20, 160, 100, 26));
   rbAnswerSep = addOption(QStringLiteral("rbAnswerSep"), QStringLiteral("答案和题目分开"), QRect(120, 160, 180, 26));
-  rbAnswerTogther = addOption(QStringLiteral("rbAnswerTogther"), QStringLiteral("答案和题目在一起"), QRect(310, 160, 200, 26));
+  rbAnswerTogther =
+      addOption(QStringLiteral("rbAnswerTogther"), QStringLiteral("答案和题目在一起"), QRect(310, 160, 200, 26));
   addLabel(QStringLiteral("Label1"), QStringLiteral("输入或选择自建题库名："), QRect(20, 198, 180, 26));
-  cbBookName = addCombo(QStringLiteral("cbBookName"), QStringLiteral("输入或选择自建题库名"), {}, QRect(200, 197, 250, 28));
+  cbBookName =
+      addCombo(QStringLiteral("cbBookName"), QStringLiteral("输入或选择自建题库名"), {}, QRect(200, 197, 250, 28));
   cbBookName->setEditable(true);
   cbBookName->setInsertPolicy(QComboBox::NoInsert);
-  addLabel(QStringLiteral("Label3"),
-           QStringLiteral("   题库名可以随意指定。如果选择已经存在的自建题库名，那么题目将被添加到被选择的题库的后面。"),
-           QRect(20, 230, 520, 44));
-  ckMark = addCheck(QStringLiteral("ckMark"), QStringLiteral("在每题的开始处设置此来源说明："), QRect(20, 280, 290, 26));
-  teMark = placeControl(new QLineEdit(this), QStringLiteral("teMark"), QStringLiteral("来源说明"), QRect(310, 280, 226, 26));
-  ckNoRepeat = addCheck(QStringLiteral("ckNoRepeat"), QStringLiteral("不导入和题库中重复的题目"), QRect(20, 314, 400, 26));
+  addLabel(
+      QStringLiteral("Label3"),
+      QStringLiteral("   题库名可以随意指定。如果选择已经存在的自建题库名，那么题目将被添加到被选择的题库的后面。"),
+      QRect(20, 230, 520, 44));
+  ckMark =
+      addCheck(QStringLiteral("ckMark"), QStringLiteral("在每题的开始处设置此来源说明："), QRect(20, 280, 290, 26));
+  teMark =
+      placeControl(new QLineEdit(this), QStringLiteral("teMark"), QStringLiteral("来源说明"), QRect(310, 280, 226, 26));
+  ckNoRepeat =
+      addCheck(QStringLiteral("ckNoRepeat"), QStringLiteral("不导入和题库中重复的题目"), QRect(20, 314, 400, 26));
   prImport = new QProgressBar(this);
   prImport->setObjectName(QStringLiteral("prImport"));
   prImport->setAccessibleName(QStringLiteral("导入进度"));
@@ -114,7 +121,9 @@ void ImportQtForm::btBrowse_Click() {
   if (!bookChosen_) cbBookName->setEditText(base);
 }
 
-void ImportQtForm::btHelp_click() { openTextFile(programState().InstallDir + QStringLiteral("/importformat.txt"), this); }
+void ImportQtForm::btHelp_click() {
+  openTextFile(programState().InstallDir + QStringLiteral("/importformat.txt"), this);
+}
 
 int ImportQtForm::ImportQt(bool again) {
   if (busy_) return 0;
@@ -149,9 +158,7 @@ int ImportQtForm::ImportQt(bool again) {
   const import::ImportOutcome outcome = runInBackground(request);
   using Kind = import::ImportOutcome::Kind;
   switch (outcome.kind) {
-    case Kind::Problem:
-      showMessage(outcome.message, MessageKind::Warning, this);
-      return 0;
+    case Kind::Problem: showMessage(outcome.message, MessageKind::Warning, this); return 0;
     case Kind::FormatProblem:
       if (again && errorForm_ != nullptr) {
         errorForm_->SetErrorInfo(outcome.message);
@@ -161,11 +168,8 @@ int ImportQtForm::ImportQt(bool again) {
       errorForm_->SetErrorInfo(outcome.message);
       errorForm_->open();
       return 0;
-    case Kind::Failed:
-      showMessage(outcome.message, MessageKind::Warning, this);
-      return -1;
-    case Kind::Finished:
-      break;
+    case Kind::Failed: showMessage(outcome.message, MessageKind::Warning, this); return -1;
+    case Kind::Finished: break;
   }
   tellCallingForm(outcome);
   fillBookList();
@@ -189,27 +193,30 @@ void ImportQtForm::tellCallingForm(const import::ImportOutcome& outcome) {
 
 // The work runs on a thread of its own while this window keeps drawing its progress; its
 // controls are disabled meanwhile, so nothing can start a second import or close the window.
-import::ImportOutcome ImportQtForm::runInBackground(const import::ImportRequest& request) {
-  const import::ImportEngine engine = import::ImportEngine::bound();
-  import::ImportOutcome outcome;
-  setBusy(true);
-  QPointer<ImportQtForm> self(this);
-  QThread* worker = QThread::create([&outcome, &request, &engine, self] {
-    outcome = import::runImport(request, engine, [self](import::ImportStage stage) {
-      QMetaObject::invokeMethod(self, [self, stage] {
-        if (self) self->showStage(stage);
-      }, Qt::QueuedConnection);
-    });
+import::ImportOutcome ImportQtForm::runInBackground(const import::ImportRequest& request){
+    const import::ImportEngine engine = import::ImportEngine::bound();
+import::ImportOutcome outcome;
+setBusy(true);
+QPointer<ImportQtForm> self(this);
+QThread* worker = QThread::create([&outcome, &request, &engine, self] {
+  outcome = import::runImport(request, engine, [self](import::ImportStage stage) {
+    QMetaObject::invokeMethod(
+        self,
+        [self, stage] {
+          if (self) self->showStage(stage);
+        },
+        Qt::QueuedConnection);
   });
-  QEventLoop loop;
-  connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-  worker->start();
-  loop.exec();
-  worker->wait();
-  delete worker;
-  setBusy(false);
-  return outcome;
-}
+});
+QEventLoop loop;
+connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
+worker->start();
+loop.exec();
+worker->wait();
+delete worker;
+setBusy(false);
+return outcome;
+}  // namespace pellacor
 
 void ImportQtForm::showStage(import::ImportStage stage) {
   if (!busy_) return;
@@ -229,8 +236,10 @@ void ImportQtForm::setBusy(bool busy) {
   prImport->setValue(0);
   prImport->setFormat(QString());
   prImport->setVisible(busy);
-  if (busy) setCursor(Qt::BusyCursor);
-  else unsetCursor();
+  if (busy)
+    setCursor(Qt::BusyCursor);
+  else
+    unsetCursor();
 }
 
 void ImportQtForm::reject() {
@@ -238,8 +247,10 @@ void ImportQtForm::reject() {
 }
 
 void ImportQtForm::closeEvent(QCloseEvent* e) {
-  if (busy_) e->ignore();
-  else PracticeDialog::closeEvent(e);
+  if (busy_)
+    e->ignore();
+  else
+    PracticeDialog::closeEvent(e);
 }
 
 }  // namespace pellacor

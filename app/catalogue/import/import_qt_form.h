@@ -17,7 +17,6 @@
 
 namespace pellacor {
 
-
 class ImportQtForm : public PracticeDialog {
   Q_OBJECT
  public:

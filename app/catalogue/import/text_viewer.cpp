@@ -9,9 +9,9 @@
 #include <QVBoxLayout>
 
 #include "catalogue/import/import_rules.h"
+#include "program/program_state.h"
 #include "shell/desktop_open.h"
 #include "shell/messages.h"
-#include "program/program_state.h"
 
 namespace pellacor {
 

@@ -26,10 +26,10 @@
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
 #include "program/gbk_text.h"
-#include "shell/html_view.h"
-#include "shell/library_binding.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/html_view.h"
+#include "shell/library_binding.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -44,12 +44,15 @@ const QByteArray kGood =
     "2. They ____ here yesterday.\r\nA. is B. are C. were D. be\r\n#C\r\n"
     "3. She ____ to school every day.\r\nA. go B. goes C. going D. gone\r\n#B\r\n";
 // Question 2 has only two choices; the fixed file gives it four.
-const QByteArray kFaulty = "1. We ____ friends.\r\nA. is B. are C. am D. be\r\n#B\r\n"
-                           "2. It ____ raining now.\r\nA. is B. are\r\n#A\r\n";
-const QByteArray kFixed = "1. We ____ friends.\r\nA. is B. are C. am D. be\r\n#B\r\n"
-                          "2. It ____ raining now.\r\nA. is B. are C. am D. be\r\n#A\r\n";
-const QByteArray kApart = "1. I ____ a book.\r\nA. read B. reads C. reading D. to read\r\n"
-                          "2. You ____ tall.\r\nA. is B. are C. am D. be\r\n@@@@\r\n1.A 2.B\r\n";
+const QByteArray kFaulty =
+    "1. We ____ friends.\r\nA. is B. are C. am D. be\r\n#B\r\n"
+    "2. It ____ raining now.\r\nA. is B. are\r\n#A\r\n";
+const QByteArray kFixed =
+    "1. We ____ friends.\r\nA. is B. are C. am D. be\r\n#B\r\n"
+    "2. It ____ raining now.\r\nA. is B. are C. am D. be\r\n#A\r\n";
+const QByteArray kApart =
+    "1. I ____ a book.\r\nA. read B. reads C. reading D. to read\r\n"
+    "2. You ____ tall.\r\nA. is B. are C. am D. be\r\n@@@@\r\n1.A 2.B\r\n";
 
 QByteArray readAll(const QString& path) {
   QFile f(path);
@@ -72,7 +75,8 @@ class ImportWindowTest : public ::testing::Test {
   }
 
   TolvexMainForm* start() {
-    auto* form = qobject_cast<TolvexMainForm*>(test::showInstalledProduct(6, learner_.path(), QStringLiteral("ImportWindowTest")));
+    auto* form = qobject_cast<TolvexMainForm*>(
+        test::showInstalledProduct(6, learner_.path(), QStringLiteral("ImportWindowTest")));
     test::enterMainView(form);
     tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeQuestion"));
     return form;
@@ -97,7 +101,8 @@ class ImportWindowTest : public ::testing::Test {
     EXPECT_EQ(link->text(), QStringLiteral("添加题目"));
     QTest::mouseClick(link, Qt::LeftButton);
     ImportQtForm* dialog = nullptr;
-    EXPECT_TRUE(waitFor([&] { return (dialog = qobject_cast<ImportQtForm*>(QApplication::activeModalWidget())) != nullptr; }));
+    EXPECT_TRUE(
+        waitFor([&] { return (dialog = qobject_cast<ImportQtForm*>(QApplication::activeModalWidget())) != nullptr; }));
     return dialog;
   }
 
@@ -105,7 +110,9 @@ class ImportWindowTest : public ::testing::Test {
     chosenFile_ = path;
     QTest::mouseClick(d->buttons().GetButton(QStringLiteral("btBrowse")), Qt::LeftButton);
   }
-  static void pressOk(ImportQtForm* d) { QTest::mouseClick(d->buttons().GetButton(QStringLiteral("btOk")), Qt::LeftButton); }
+  static void pressOk(ImportQtForm* d) {
+    QTest::mouseClick(d->buttons().GetButton(QStringLiteral("btOk")), Qt::LeftButton);
+  }
 
   QTreeWidgetItem* findItem(const QString& textStart) const {
     for (QTreeWidgetItemIterator it(tree_); *it; ++it)
@@ -120,7 +127,9 @@ class ImportWindowTest : public ::testing::Test {
     tree_->scrollToItem(item);
     QTest::mouseClick(tree_->viewport(), Qt::LeftButton, {}, tree_->visualItemRect(item).center());
   }
-  QString label(TolvexMainForm* form, const char* name) const { return form->findChild<QLabel*>(QLatin1String(name))->text(); }
+  QString label(TolvexMainForm* form, const char* name) const {
+    return form->findChild<QLabel*>(QLatin1String(name))->text();
+  }
 
   ChoiceQtForm* practise(TolvexMainForm* form, const QString& bookName) {
     click(findItem(bookName + u'('));
@@ -172,7 +181,8 @@ TEST_F(ImportWindowTest, RefusalsSettingsAndTheBrowseButton) {
       {good, "  ", "m", QStringLiteral("您还没有指定要把题目导入到哪个题库,请输入或选择一个题库。")},
       {good, "a-b", "m", QStringLiteral("自己命名的题库名中不能使用字符“-”")},
       {good, "unit 3.test", "m", QStringLiteral("自己命名的题库名中不能使用字符“.”")},
-      {good, QStringLiteral("中考真题及扩展"), "m", QStringLiteral("自己命名的题库名不能和软件自带的题库名一样，请换个名字")},
+      {good, QStringLiteral("中考真题及扩展"), "m",
+       QStringLiteral("自己命名的题库名不能和软件自带的题库名一样，请换个名字")},
       {good, "a/b", "m", QStringLiteral("自己命名的题库名中不能使用字符“/”")},
       {good, "a\\b", "m", QStringLiteral("自己命名的题库名中不能使用字符“\\”")},
       {good, "ok", "  ", QStringLiteral("您还没有指定标记")},
@@ -266,7 +276,8 @@ TEST_F(ImportWindowTest, ImportPractiseAndDeleteTheWholeCycle) {
   {
     test::MessageLog log(true);
     pressOk(d);
-    EXPECT_EQ(log.texts.value(0), QStringLiteral("成功导入0道题目，另有3道题目因为重复，没有导入,要看看这些重复题目吗？"));
+    EXPECT_EQ(log.texts.value(0),
+              QStringLiteral("成功导入0道题目，另有3道题目因为重复，没有导入,要看看这些重复题目吗？"));
   }
   EXPECT_EQ(QFileInfo(book("good")).size(), 3 * kRecordSize);
   auto* report = qobject_cast<TextViewerForm*>(QApplication::activeModalWidget());
@@ -322,7 +333,8 @@ TEST_F(ImportWindowTest, ImportPractiseAndDeleteTheWholeCycle) {
   d->rbAnswerTogther->setChecked(true);
   browse(d, sourceFile(QStringLiteral("utf8.txt"),
                        QStringLiteral("1. I have ____ finished.\nA. already B. yet C. still D. ever\n#A\n"
-                                      "already 用于肯定句；yet 多用于否定句。\n").toUtf8()));
+                                      "already 用于肯定句；yet 多用于否定句。\n")
+                           .toUtf8()));
   {
     test::MessageLog log;
     pressOk(d);
@@ -330,8 +342,8 @@ TEST_F(ImportWindowTest, ImportPractiseAndDeleteTheWholeCycle) {
   }
   EXPECT_TRUE(readAll(book("utf8")).contains(toGbk(QStringLiteral("already 用于肯定句;yet 多用于否定句.")).value()));
   const QByteArray utf8Book = readAll(book("utf8"));
-  browse(d, sourceFile(QStringLiteral("utf8.txt"),
-                       QStringLiteral("1. Smile ____.\nA. 😀 B. b C. c D. d\n#A\n").toUtf8()));
+  browse(d,
+         sourceFile(QStringLiteral("utf8.txt"), QStringLiteral("1. Smile ____.\nA. 😀 B. b C. c D. d\n#A\n").toUtf8()));
   pressOk(d);
   error = d->errorForm();
   ASSERT_NE(error, nullptr);
@@ -416,7 +428,9 @@ TEST_F(ImportWindowTest, ALongImportShowsProgressAndKeepsTheWindowResponsive) {
   ASSERT_NE(d, nullptr);
   QString text;
   for (int i = 1; i <= 10000; ++i)
-    text += QStringLiteral("%1. Question %1 asks what he ___ yesterday.\nA. went B. goes C. %1 D. going\n#A\n过去时。\n").arg(i);
+    text +=
+        QStringLiteral("%1. Question %1 asks what he ___ yesterday.\nA. went B. goes C. %1 D. going\n#A\n过去时。\n")
+            .arg(i);
   browse(d, sourceFile(QStringLiteral("long.txt"), text.toUtf8()));
   d->rbAnswerTogther->setChecked(true);
 

@@ -2,20 +2,20 @@
 // record, restore, start again; a folder without a backup; a restore that fails midway.
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <memory>
 
 #include "catalogue/product_forms.h"
+#include "program/program_state.h"
 #include "shell/dialogs.h"
 #include "shell/manage_user_form.h"
-#include "program/program_state.h"
 #include "shell/startup.h"
 #include "shell/tests/test_support.h"
 
@@ -70,8 +70,9 @@ class LearnerRecords : public ::testing::TestWithParam<int> {
 
   // A press on the start page's learner-management link, through the page like a mouse.
   static void pressManageUser(MainForm* form) {
-    form->contentView()->runScript(QStringLiteral(
-        "document.getElementById('lkbManageUser').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
+    form->contentView()->runScript(
+        QStringLiteral("document.getElementById('lkbManageUser').dispatchEvent(new MouseEvent('mousedown', {bubbles: "
+                       "true, button: 0}))"));
   }
 
   // Runs one learner-management command from the start page until its last message.
@@ -79,11 +80,13 @@ class LearnerRecords : public ::testing::TestWithParam<int> {
     choose(tag);
     int before = log.texts.size();
     pressManageUser(form);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.texts.size() >= before + messages; }, 10000)) << log.texts.join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.texts.size() >= before + messages; }, 10000))
+        << log.texts.join(u'|').toStdString();
   }
 
   QString progressFile() const {
-    return joinPath(programState().LearnerDir, QFileInfo(programState().LibraryFiles.value(0).dataFile).fileName() + QStringLiteral(".qtag"));
+    return joinPath(programState().LearnerDir,
+                    QFileInfo(programState().LibraryFiles.value(0).dataFile).fileName() + QStringLiteral(".qtag"));
   }
   static void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -110,7 +113,8 @@ TEST_P(LearnerRecords, BackUpTwiceChangeRestoreAndStartAgain) {
   pickFolder(usb);
   manage(form, QStringLiteral("Backup"), log);
   EXPECT_EQ(log.texts.last(), QStringLiteral("学习记录已经备份到 %1/anna.ile。").arg(usb));
-  EXPECT_EQ(readFile(usb + QStringLiteral("/anna.ile/") + QFileInfo(progressFile()).fileName()), QByteArray("backed-up answers"));
+  EXPECT_EQ(readFile(usb + QStringLiteral("/anna.ile/") + QFileInfo(progressFile()).fileName()),
+            QByteArray("backed-up answers"));
 
   // A second backup to the same place takes the first one's place.
   writeFile(progressFile(), "answers of the second backup");
@@ -118,7 +122,8 @@ TEST_P(LearnerRecords, BackUpTwiceChangeRestoreAndStartAgain) {
   manage(form, QStringLiteral("Backup"), log);
   EXPECT_EQ(readFile(usb + QStringLiteral("/anna.ile/") + QFileInfo(progressFile()).fileName()),
             QByteArray("answers of the second backup"));
-  EXPECT_EQ(QDir(usb).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("anna.ile")});
+  EXPECT_EQ(QDir(usb).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("anna.ile")});
 
   writeFile(progressFile(), "answers given later");
   QPointer<MainForm> alive(form);
@@ -137,13 +142,16 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
   // Both products show the link (the other "lkb" links stay hidden in Quenmoor).
-  EXPECT_EQ(test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbManageUser').style.visibility")).toString(),
-            QString());
+  EXPECT_EQ(
+      test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbManageUser').style.visibility"))
+          .toString(),
+      QString());
   {
     ManageUserForm dialog(form);
     EXPECT_EQ(dialog.windowTitle(), programState().WindowTitle + QStringLiteral("-Dialog"));
     EXPECT_EQ(dialog.options().GetSelectedTag(), QStringLiteral("Backup"));
-    EXPECT_EQ(dialog.options().GetButton(QStringLiteral("Backup"))->accessibleName(), QStringLiteral("学习记录备份（已选）"));
+    EXPECT_EQ(dialog.options().GetButton(QStringLiteral("Backup"))->accessibleName(),
+              QStringLiteral("学习记录备份（已选）"));
     EXPECT_EQ(dialog.options().GetButton(QStringLiteral("Restore"))->accessibleName(), QStringLiteral("学习记录恢复"));
     for (const QString& tag : {QStringLiteral("ChangeUser"), QStringLiteral("Backup"), QStringLiteral("Restore")})
       EXPECT_TRUE(dialog.options().GetButton(tag)->isVisibleTo(&dialog)) << tag.toStdString();
@@ -174,8 +182,8 @@ TEST_P(LearnerRecords, TheDialogOffersThreeChoicesAndChangesTheLearner) {
   EXPECT_TRUE(QFileInfo(install_.path(QStringLiteral("ben.ile/userbook_choice"))).isDir());
   EXPECT_TRUE(QTest::qWaitFor(
       [form] {
-        return test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lbUserName').textContent")).toString() ==
-               QLatin1String("ben");
+        return test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lbUserName').textContent"))
+                   .toString() == QLatin1String("ben");
       },
       5000));
   form->close();
@@ -220,7 +228,8 @@ TEST_P(LearnerRecords, ARestoreThatCannotReadAFileLeavesTheRecordsAsTheyWere) {
   EXPECT_EQ(readFile(progressFile()), QByteArray("my answers"));
   EXPECT_EQ(QDir(learnerDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
   EXPECT_TRUE(QDir(learnerDir + QStringLiteral("/userbook_choice")).isEmpty());
-  EXPECT_TRUE(QDir(install_.dir()).entryList({QStringLiteral(".anna.ile*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(
+      QDir(install_.dir()).entryList({QStringLiteral(".anna.ile*")}, QDir::AllEntries | QDir::Hidden).isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
 }
 

@@ -1,7 +1,7 @@
 // Both products on their real installed data: start page, entering the main view, the
 // catalogue with its counts, and in the grammar product documents, history and the chart.
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QApplication>
 #include <QDir>
@@ -20,12 +20,12 @@
 #include "forms/practice_launch.h"
 #include "grammar/guide_model.h"
 #include "grammar/view/grammar_view.h"
+#include "marlowic2013.h"
+#include "program/gbk_text.h"
+#include "program/program_state.h"
 #include "shell/desktop_open.h"
 #include "shell/html_view.h"
 #include "shell/library_binding.h"
-#include "program/program_state.h"
-#include "marlowic2013.h"
-#include "program/gbk_text.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 
@@ -37,7 +37,8 @@ void screenshot(const QString& name) {
   QString dir = qEnvironmentVariable("PELLACOR_SHOT_DIR");
   if (dir.isEmpty()) return;
   QTest::qWait(400);
-  QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + u'/' + name + QStringLiteral(".png")});
+  QProcess::execute(QStringLiteral("import"),
+                    {QStringLiteral("-window"), QStringLiteral("root"), dir + u'/' + name + QStringLiteral(".png")});
 }
 
 class MainViewTest : public ::testing::Test {
@@ -67,10 +68,12 @@ class MainViewTest : public ::testing::Test {
 
   static QString bodyText(MainForm* form) {
     QString text;
-    (void)QTest::qWaitFor([&] {
-      text = test::pageValue(form->contentView(), QStringLiteral("document.body.innerText")).toString();
-      return !text.trimmed().isEmpty();
-    }, 5000);
+    (void)QTest::qWaitFor(
+        [&] {
+          text = test::pageValue(form->contentView(), QStringLiteral("document.body.innerText")).toString();
+          return !text.trimmed().isEmpty();
+        },
+        5000);
     return text;
   }
 
@@ -83,7 +86,8 @@ class MainViewTest : public ::testing::Test {
   }
   // Entries of the shipped question index (key, class, grammar code), so that figures follow the content.
   static int shippedQuestions(const std::function<bool(int position, int32_t code)>& wanted) {
-    const std::vector<int32_t> idx = readInts(QStringLiteral(PELLACOR_TEST_LIBDIR) + QStringLiteral("/lib/dedevir.idx"));
+    const std::vector<int32_t> idx =
+        readInts(QStringLiteral(PELLACOR_TEST_LIBDIR) + QStringLiteral("/lib/dedevir.idx"));
     int n = 0;
     for (size_t i = 0; i + 2 < idx.size(); i += 3) n += wanted(static_cast<int>(i / 3), idx[i + 2]) ? 1 : 0;
     return n;
@@ -115,7 +119,7 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   auto* caption = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   EXPECT_EQ(caption->text(), QStringLiteral("您还没有选择要学的语法知识点。请在左边的语法目录中选择"));
   EXPECT_TRUE(form->links().GetLabel(QStringLiteral("sub-btRemoveBookmark"))->isHidden());  // "全部内容" tab
-  EXPECT_LE(caption->heightForWidth(caption->width()), caption->height());  // the prompt shows whole
+  EXPECT_LE(caption->heightForWidth(caption->width()), caption->height());                  // the prompt shows whole
   EXPECT_LE(caption->geometry().right(), caption->parentWidget()->width());
   screenshot(QStringLiteral("halvery-2-entered"));
   {
@@ -217,8 +221,11 @@ TEST_F(MainViewTest, GrammarProductShowsCatalogueDocumentsHistoryAndChart) {
   // The next start reopens the last point and the last catalogue node.
   auto* again = qobject_cast<GrammarGuideForm*>(start(5));
   ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(again->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(QStringLiteral("定语从句：关系代词(")));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(again) == relativeText; }, 2000)) << bodyText(again).left(80).toStdString();
+  EXPECT_TRUE(again->findChild<QLabel*>(QStringLiteral("lbCurContent"))
+                  ->text()
+                  .startsWith(QStringLiteral("定语从句：关系代词(")));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bodyText(again) == relativeText; }, 2000))
+      << bodyText(again).left(80).toStdString();
   EXPECT_EQ(again->findChild<QLabel*>(QStringLiteral("lbCurChapter"))->text(), chapterText);
   again->close();
 }
@@ -240,7 +247,8 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
   ASSERT_NE(point, nullptr);
   click(articles, point);
   auto* typicalLink = form->links().GetLabel(QStringLiteral("sub-btTypicalPractice"));
-  const int typical = shippedQuestions([](int, int32_t code) { return code == static_cast<int32_t>(0x80000000u | 3001u); });
+  const int typical =
+      shippedQuestions([](int, int32_t code) { return code == static_cast<int32_t>(0x80000000u | 3001u); });
   EXPECT_GT(typical, 0);
   EXPECT_EQ(typicalLink->text(), QStringLiteral("当前知识点典型例题(%1题)").arg(typical));
 
@@ -257,14 +265,17 @@ TEST_F(MainViewTest, TypicalExamplesOfThePointOpenWithoutADialog) {
 
   // A question's grammar icon shows its point in the main window at once.
   ASSERT_TRUE(QTest::qWaitFor([&] { return practice->pageReady(); }, 10000));
-  const QString icon = test::pageValue(practice->quizView(), QStringLiteral("document.querySelector('[id^=GrmLnk]').id")).toString();
+  const QString icon =
+      test::pageValue(practice->quizView(), QStringLiteral("document.querySelector('[id^=GrmLnk]').id")).toString();
   ASSERT_TRUE(icon.startsWith(QStringLiteral("GrmLnk"))) << icon.toStdString();
   const QString target = icon.mid(icon.indexOf(u'_') + 1, 6);
   EXPECT_TRUE(test::pressInPage(practice->quizView(), icon));
   EXPECT_TRUE(QTest::qWaitFor([&] { return form->isVisible() && !practice->isVisible(); }, 2000));
   EXPECT_EQ(form->grammarView()->CurGrammarId, target);
   EXPECT_EQ(form->currentView(), 1);
-  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("lbCurContent"))->text().startsWith(form->GetContentTitleById(target).section(u'(', 0, 0)));
+  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("lbCurContent"))
+                  ->text()
+                  .startsWith(form->GetContentTitleById(target).section(u'(', 0, 0)));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !bodyText(form).trimmed().isEmpty(); }, 2000));
 
   // Back to the open practice from the grammar title bar; the main window steps aside.
@@ -302,8 +313,10 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
     QStringList shown;
     for (const char* name : {"btDeleteBook", "lbDeleteMsg", "imgDelete", "sub-btDeleteBook"}) {
       QWidget* w = form->findChild<QWidget*>(QLatin1String(name));
-      if (w == nullptr) ADD_FAILURE() << name;
-      else if (w->isVisible() && w->isEnabled()) shown << QLatin1String(name);
+      if (w == nullptr)
+        ADD_FAILURE() << name;
+      else if (w->isVisible() && w->isEnabled())
+        shown << QLatin1String(name);
     }
     return shown.size();
   };
@@ -374,14 +387,15 @@ TEST_F(MainViewTest, GrammarProductKeepsBooksAndResetsRecords) {
   std::vector<int32_t> progress = readInts(learnerFile("newdedevir.dat.qtag"));
   ASSERT_EQ(progress.size(), 200u);
   EXPECT_EQ(progress[0], 3);  // question 0 belongs to chapter 1
-  const int chapterOne = shippedQuestions([](int position, int32_t code) { return position < 200 && (code & 0x7fffffff) / 1000 == 1; });
+  const int chapterOne =
+      shippedQuestions([](int position, int32_t code) { return position < 200 && (code & 0x7fffffff) / 1000 == 1; });
   EXPECT_EQ(std::count(progress.begin(), progress.end(), 3), chapterOne);
 
   // A new book reported by name, then deleted from the window.
   writeInts(learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd")), {5, 6, 7});
-  ASSERT_TRUE(QMetaObject::invokeMethod(form, "AddNewBook", Q_ARG(QString, QStringLiteral("DigestChoice")),
-                                        Q_ARG(QString, learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd"))),
-                                        Q_ARG(int, 0)));
+  ASSERT_TRUE(QMetaObject::invokeMethod(
+      form, "AddNewBook", Q_ARG(QString, QStringLiteral("DigestChoice")),
+      Q_ARG(QString, learnerFile(QStringLiteral("userbook_choice/newdedevir-新书.usd"))), Q_ARG(int, 0)));
   QTreeWidgetItem* added = findItem(catalogue, QStringLiteral("newdedevir-新书(3题)"));
   ASSERT_NE(added, nullptr);
   click(catalogue, added);
@@ -431,7 +445,8 @@ TEST_F(MainViewTest, HostileGrammarDocumentStaysInThePage) {
   ASSERT_NE(form, nullptr);
   const QUrl page = form->contentView()->url();
   const QString file = learner_.path() + QStringLiteral("/hostile.htm");
-  const QString text = QStringLiteral("<p>hostile document</p>") + test::hostileMarkup(trap.base()).join(QStringLiteral("<br>"));
+  const QString text =
+      QStringLiteral("<p>hostile document</p>") + test::hostileMarkup(trap.base()).join(QStringLiteral("<br>"));
   ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(text)->constData()), 1);
   form->grammarView()->LoadContent(file);
   EXPECT_TRUE(bodyText(form).contains(QStringLiteral("hostile document")));

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "catalogue/main_commands.h"
 #include "catalogue/product_forms.h"
@@ -89,15 +89,17 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
   EXPECT_EQ(form->objectName(), mode() == 6 ? QStringLiteral("TolvexMainForm") : QStringLiteral("GrammarGuideForm"));
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   EXPECT_EQ(pageText(form, QStringLiteral("lbDataDir")), install_.dir());
-  QString otherVisibility = test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbOther').style.visibility"))
-                                .toString();
+  QString otherVisibility =
+      test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbOther').style.visibility"))
+          .toString();
   EXPECT_EQ(otherVisibility, mode() == 6 ? QStringLiteral("hidden") : QString());
   // Page script from a file never runs: the policy sent with the page allows only our own script.
-  EXPECT_FALSE(test::evalIn(form->contentView()->page(),
-                            QStringLiteral("window.ran = false; var s = document.createElement('script');"
-                                           "s.textContent = 'window.ran = true'; document.body.appendChild(s); window.ran"),
-                            0)
-                   .toBool());
+  EXPECT_FALSE(
+      test::evalIn(form->contentView()->page(),
+                   QStringLiteral("window.ran = false; var s = document.createElement('script');"
+                                  "s.textContent = 'window.ran = true'; document.body.appendChild(s); window.ran"),
+                   0)
+          .toBool());
 
   // A press on "lkbStartGrm" travels through the page bridge to EHtmlEventHandler.
   form->contentView()->runScript(QStringLiteral(
@@ -125,9 +127,11 @@ TEST_P(ProductStart, ARealMousePressOnTheStartLinkEntersTheMainView) {
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
   HtmlView* view = form->contentView();
-  QVariantList box = test::pageValue(view, QStringLiteral(
-      "(function(){var r=document.getElementById('lkbStartGrm').getBoundingClientRect();"
-      "return [r.left + r.width / 2, r.top + r.height / 2];})()")).toList();
+  QVariantList box =
+      test::pageValue(view,
+                      QStringLiteral("(function(){var r=document.getElementById('lkbStartGrm').getBoundingClientRect();"
+                                     "return [r.left + r.width / 2, r.top + r.height / 2];})()"))
+          .toList();
   ASSERT_EQ(box.size(), 2);
   QPoint at(box[0].toInt(), box[1].toInt());
   QWidget* target = view->focusProxy() != nullptr ? view->focusProxy() : view;
@@ -159,8 +163,8 @@ TEST_P(ProductStart, ClosingIsRefusedWhilePractising) {
   {
     MessageLog log;
     form->btClose_click();
-    EXPECT_EQ(log.texts, QStringList{QStringLiteral(
-                             "您还有正在做的练习没有完成，此时不能退出系统。请先切换到练习窗口,完成练习")});
+    EXPECT_EQ(log.texts,
+              QStringList{QStringLiteral("您还有正在做的练习没有完成，此时不能退出系统。请先切换到练习窗口,完成练习")});
     form->close();
   }
   QApplication::processEvents();
@@ -210,7 +214,8 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(clock.isValid());
   EXPECT_LT(clock.elapsed(), 5000);
-  EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file))) << form->startPageProblem().toStdString();
+  EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file)))
+      << form->startPageProblem().toStdString();
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   form->contentView()->runScript(QStringLiteral(
       "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
@@ -221,7 +226,8 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
 // catalogue is filled; the learner is told which file it was, once, and the main view works.
 TEST_P(ProductStart, HugeLearnerAndIndexFilesAreNamedToTheLearner) {
   // A guide with one point, so that the grammar product lists the learner's books.
-  install_.writeText(QStringLiteral("grammarguide.txt"), *toGbk(QStringLiteral("CLAS0001第一部分 词法\r\nFILE0003名词|01-001\r\n")));
+  install_.writeText(QStringLiteral("grammarguide.txt"),
+                     *toGbk(QStringLiteral("CLAS0001第一部分 词法\r\nFILE0003名词|01-001\r\n")));
   MessageLog log;
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
@@ -254,8 +260,8 @@ TEST(StartPage, OnlyASoundPageIsShownAsItIs) {
   } cases[] = {
       {good.toUtf8(), true},
       {gbkGood, true},
-      {gbkGood + QByteArray("\0trailing", 9), true},             // read up to the first zero
-      {QByteArray("<p>no way in</p>"), false},                    // no start link
+      {gbkGood + QByteArray("\0trailing", 9), true},                     // read up to the first zero
+      {QByteArray("<p>no way in</p>"), false},                           // no start link
       {QByteArray("\xff\xfe\x81\x30 lkbStartGrm \x80\xff", 17), false},  // neither UTF-8 nor GBK
       {QByteArray(), false},
   };

@@ -7,10 +7,10 @@
 #include "catalogue/main_form.h"
 #include "catalogue/view/tree_mirror.h"
 #include "grammar/guide_model.h"
-#include "shell/skin.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
+#include "shell/skin.h"
 
 namespace pellacor {
 namespace {
@@ -75,7 +75,7 @@ void CatalogueView::buildLibraryStatus() {
   piQtLibStatus_->setAccessibleDescription(QStringLiteral("piQtLibStatus"));
   piQtLibStatus_->setGeometry(280, 118, panel->width() - 300, 230);
   const QStringList names{QStringLiteral("lbCurQtLib"), QStringLiteral("lbTotalNum"), QStringLiteral("lbUnDoneNum"),
-                          QStringLiteral("lbDoneNum"), QStringLiteral("lbWrongNum"), QStringLiteral("lbRightNum")};
+                          QStringLiteral("lbDoneNum"),  QStringLiteral("lbWrongNum"), QStringLiteral("lbRightNum")};
   for (int i = 0; i < names.size(); ++i) {
     auto* l = new QLabel(piQtLibStatus_);
     l->setObjectName(names[i]);
@@ -125,8 +125,10 @@ void CatalogueView::nodeClick() {
   if (!catalogue().tree.isValid(node)) return;
   if (QLabel* prompt = label(QStringLiteral("lbQtInfo"))) prompt->hide();  // something is selected now
   form_->setBookSelected(isLearnerFile(catalogue().kindOf(node)));
-  if (product_->selectsLibraries()) showLibrary(node);
-  else showChapter(node);
+  if (product_->selectsLibraries())
+    showLibrary(node);
+  else
+    showChapter(node);
 }
 
 void CatalogueView::showChapter(int node) {
@@ -188,8 +190,10 @@ void CatalogueView::refreshUserbookInfo(const QString& bookType, const QString& 
   if (!product_->refreshBook(selected, bookFile)) return;
   syncTree(key);
   // A library shows its counts again; a chapter's chart stays as it is.
-  if (product_->selectsLibraries()) nodeClick();
-  else setChapter(catalogue().tree.node(selected).text);
+  if (product_->selectsLibraries())
+    nodeClick();
+  else
+    setChapter(catalogue().tree.node(selected).text);
 }
 
 void CatalogueView::refreshBookInfo(const QString& type, const QString& bookFile) {
@@ -255,8 +259,7 @@ bool CatalogueView::practiceTarget(bool testMode, practice::LaunchTarget* target
       target->qtLibFile = fileInFolder(learnerBooks, file);
       target->idxFile.clear();
       break;
-    default:
-      target->kind = practice::LaunchKind::Category;
+    default: target->kind = practice::LaunchKind::Category;
   }
   return true;
 }
@@ -271,7 +274,8 @@ void CatalogueView::deleteRecords() {
   const NodeKind kind = catalogue().kindOf(node);
   if (!showMessage(resetQuestion(n.text), MessageKind::Question, form_)) return;
   ResetResult result = product_->resetRecords(node, kind);
-  if (product_->selectsLibraries() && kind != NodeKind::Book && curQtLibFile_ != nullptr) wordsQtStatistic(*curQtLibFile_);
+  if (product_->selectsLibraries() && kind != NodeKind::Book && curQtLibFile_ != nullptr)
+    wordsQtStatistic(*curQtLibFile_);
   if (result == ResetResult::WriteFailed) showMessage(kProgressWriteFailed, MessageKind::Warning, form_);
   if (product_->chartsChapters() && !isLearnerFile(kind)) countStatisticGraph();
 }

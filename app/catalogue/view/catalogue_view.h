@@ -58,8 +58,8 @@ class CatalogueView : public QObject {
   void nodeClick();
   void showChapter(int node);  // chart of the chapter's questions (mode 5)
   void showLibrary(int node);  // the library's counts (mode 6)
-  void showNoLibrary();   // no library selected
-  void afterDeletion();   // the node-click handling of whatever is selected after a deletion
+  void showNoLibrary();        // no library selected
+  void afterDeletion();        // the node-click handling of whatever is selected after a deletion
   QLabel* label(const QString& name) const;
   void setChapter(const QString& text);
   void buildLibraryStatus();

@@ -7,8 +7,8 @@
 #include "grammar/sibling_programs.h"
 #include "grammar/view/grammar_tools.h"
 #include "grammar/view/grammar_view.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -37,14 +37,11 @@ void GrammarGuideForm::InitAllListBoxs() {
   grammar->CurGrammarId.clear();
   const ProgramState& state = programState();
   switch (guide_->load(state.InstallDir, state.LearnerDir)) {
-    case GuideLoad::CannotOpen:
-      showMessage(kGuideOpenError, MessageKind::Warning, this);
-      break;
+    case GuideLoad::CannotOpen: showMessage(kGuideOpenError, MessageKind::Warning, this); break;
     case GuideLoad::Damaged:
       showMessage(guideDamagedText(joinPath(state.InstallDir, guideFile())), MessageKind::Warning, this);
       break;
-    case GuideLoad::Loaded:
-      break;
+    case GuideLoad::Loaded: break;
   }
   grammar->fillTree();
   catalogue->fill();
@@ -71,8 +68,12 @@ void GrammarGuideForm::SearchWord(const QString&, const QString& szSearchword, b
   grammarTools()->SearchWord(szSearchword, bWholeWord);
 }
 void GrammarGuideForm::btPanSearch_click() { grammarTools()->btPanSearch_click(); }
-int GrammarGuideForm::SearchWordInRevArov() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Dictionary)); }
-int GrammarGuideForm::SearchWordInSenthra() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Sentence)); }
+int GrammarGuideForm::SearchWordInRevArov() {
+  return grammarTools()->searchWordIn(static_cast<int>(Sibling::Dictionary));
+}
+int GrammarGuideForm::SearchWordInSenthra() {
+  return grammarTools()->searchWordIn(static_cast<int>(Sibling::Sentence));
+}
 int GrammarGuideForm::SearchWordInMarel() { return grammarTools()->searchWordIn(static_cast<int>(Sibling::Reading)); }
 
 void GrammarGuideForm::AddNewBook(const QString& szType, const QString& szBookFile, int nNewQtNumAdded) {
@@ -97,7 +98,9 @@ void GrammarGuideForm::ShowStatisticGraph(bool bShow) { catalogueView()->showSta
 void GrammarGuideForm::CountStatisticGraph() { catalogueView()->countStatisticGraph(); }
 void GrammarGuideForm::ProblemStatistic() { catalogueView()->problemStatistic(); }
 
-void GrammarGuideForm::SetCurGrammarContent(const QString& sGrammarId) { grammarView()->SetCurGrammarContent(sGrammarId); }
+void GrammarGuideForm::SetCurGrammarContent(const QString& sGrammarId) {
+  grammarView()->SetCurGrammarContent(sGrammarId);
+}
 bool GrammarGuideForm::LoadContentByGrammarId(const QString& sGrammarId) {
   return grammarView()->LoadContentByGrammarId(sGrammarId);
 }
@@ -108,7 +111,9 @@ int GrammarGuideForm::GetTypicalQtNum(const QString& sCurGrammarId) { return gui
 void GrammarGuideForm::IndicateCurGrammarPoint(const QString& sGrammarId) {
   grammarView()->IndicateCurGrammarPoint(sGrammarId);
 }
-void GrammarGuideForm::ShowGrammar(const QString& sGrammarId, bool bLoad) { grammarView()->ShowGrammar(sGrammarId, bLoad); }
+void GrammarGuideForm::ShowGrammar(const QString& sGrammarId, bool bLoad) {
+  grammarView()->ShowGrammar(sGrammarId, bLoad);
+}
 void GrammarGuideForm::ShowGrammarFunctions(bool bShow) { grammarView()->ShowGrammarFunctions(bShow); }
 void GrammarGuideForm::ToGrammar() { selectFunction(QStringLiteral("rbDir")); }
 void GrammarGuideForm::btToTree_click() { grammarView()->btToTree_click(); }
@@ -169,7 +174,8 @@ bool TolvexMainForm::practiceTarget(bool testMode, practice::LaunchTarget* targe
 void TolvexMainForm::QtFormUnloaded() {
   MainForm::QtFormUnloaded();
   // Called while this window is still hidden behind the practice window: ask the panel, not the screen.
-  if (auto* status = findChild<QWidget*>(QStringLiteral("piQtLibStatus")); status != nullptr && status->isVisibleTo(this))
+  if (auto* status = findChild<QWidget*>(QStringLiteral("piQtLibStatus"));
+      status != nullptr && status->isVisibleTo(this))
     WordsQtStatistic(CurQtLibFile);
 }
 

@@ -20,10 +20,8 @@ class GrammarCatalogue : public CatalogueProduct {
         if (use == NodeUse::ResetRecords) return kResetNothingSelected;
         return use == NodeUse::Test ? QStringLiteral("请先在习题目录中选中一个专项，然后才能测验")
                                     : QStringLiteral("请先在习题目录中选中一个专项，然后才能练习");
-      case NodeKind::DigestRoot:
-        return kResetDigestRoot;
-      default:
-        return {};
+      case NodeKind::DigestRoot: return kResetDigestRoot;
+      default: return {};
     }
   }
 
@@ -56,6 +54,8 @@ class GrammarCatalogue : public CatalogueProduct {
 
 }  // namespace
 
-std::unique_ptr<CatalogueProduct> grammarCatalogue(GuideModel* guide) { return std::make_unique<GrammarCatalogue>(guide); }
+std::unique_ptr<CatalogueProduct> grammarCatalogue(GuideModel* guide) {
+  return std::make_unique<GrammarCatalogue>(guide);
+}
 
 }  // namespace pellacor

@@ -18,14 +18,16 @@ class VocabularyCatalogue : public CatalogueProduct {
   void load() override {
     const ProgramState& state = programState();
     std::vector<LibraryEntry> libraries;
-    for (const LibraryFile& f : state.LibraryFiles) libraries.push_back({f.dataFile, libraryCaption(state.InstallDir, f)});
+    for (const LibraryFile& f : state.LibraryFiles)
+      libraries.push_back({f.dataFile, libraryCaption(state.InstallDir, f)});
     vocabulary_->load(state.InstallDir, state.LearnerDir, libraries);
   }
 
   // IsQtLibSelected, for every use.
   QString useProblem(int node, NodeUse) const override {
     QString problem = vocabulary_->catalogue.librarySelectionProblem(node);
-    if (problem.isEmpty() && curQtLibFile_ != nullptr && curQtLibFile_->isEmpty()) problem = vocabulary_->catalogue.librarySelectionProblem(-1);
+    if (problem.isEmpty() && curQtLibFile_ != nullptr && curQtLibFile_->isEmpty())
+      problem = vocabulary_->catalogue.librarySelectionProblem(-1);
     return problem;
   }
 
@@ -51,7 +53,8 @@ class VocabularyCatalogue : public CatalogueProduct {
   }
   ResetResult resetRecords(int node, NodeKind kind) override {
     const QString file = Catalogue::bookFileOfKey(vocabulary_->catalogue.tree.node(node).key);
-    const QString book = kind == NodeKind::Book ? fileInFolder(userbookDir(programState().LearnerDir), file) : QString();
+    const QString book =
+        kind == NodeKind::Book ? fileInFolder(userbookDir(programState().LearnerDir), file) : QString();
     return vocabulary_->resetRecords(book, curLibrary());
   }
 

@@ -18,7 +18,9 @@ int grammarIdNumber(const QString& id) {
 }
 
 QString grammarIdText(int number) {
-  return QStringLiteral("%1-%2").arg(number / 1000, 2, 10, QLatin1Char('0')).arg(number % 1000, 3, 10, QLatin1Char('0'));
+  return QStringLiteral("%1-%2")
+      .arg(number / 1000, 2, 10, QLatin1Char('0'))
+      .arg(number % 1000, 3, 10, QLatin1Char('0'));
 }
 
 int keyGrammarNumber(const QString& key) {

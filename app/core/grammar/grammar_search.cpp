@@ -88,18 +88,19 @@ class TagSet {
 
 // Elements whose content is no visible text of the page (the page script skips the same).
 bool isRawText(const TagName& tag) {
-  static const TagSet names{"iframe", "noembed", "noframes", "noscript", "script",
-                            "style",  "template", "textarea", "title",   "xmp"};
+  static const TagSet names{"iframe", "noembed",  "noframes", "noscript", "script",
+                            "style",  "template", "textarea", "title",    "xmp"};
   return names.contains(tag);
 }
 
 // Elements that begin and end a block: their edges count as white space.
 bool isBlock(const TagName& tag) {
-  static const TagSet names{
-      "address", "article", "aside", "blockquote", "br",     "caption", "center", "dd",      "details", "dialog", "dir",
-      "div",     "dl",      "dt",    "fieldset",   "figcaption", "figure", "footer", "form", "h1",      "h2",     "h3",
-      "h4",      "h5",      "h6",    "header",     "hr",     "li",      "main",   "menu",    "nav",     "ol",     "p",
-      "pre",     "section", "summary", "table",    "tbody",  "td",      "tfoot",  "th",      "thead",   "tr",     "ul"};
+  static const TagSet names{"address", "article", "aside",   "blockquote", "br",    "caption", "center",   "dd",
+                            "details", "dialog",  "dir",     "div",        "dl",    "dt",      "fieldset", "figcaption",
+                            "figure",  "footer",  "form",    "h1",         "h2",    "h3",      "h4",       "h5",
+                            "h6",      "header",  "hr",      "li",         "main",  "menu",    "nav",      "ol",
+                            "p",       "pre",     "section", "summary",    "table", "tbody",   "td",       "tfoot",
+                            "th",      "thead",   "tr",      "ul"};
   return names.contains(tag);
 }
 
@@ -140,8 +141,10 @@ class TextOut {
 };
 
 void putCodePoint(TextOut& out, uint cp) {
-  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-  else if (cp >= 0x80 && cp <= 0x9F) cp = kC1[cp - 0x80];
+  if (cp == 0 || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    cp = 0xFFFD;
+  else if (cp >= 0x80 && cp <= 0x9F)
+    cp = kC1[cp - 0x80];
   if (cp > 0xFFFF) {
     out.putUnit(QChar(QChar::highSurrogate(cp)));
     out.putUnit(QChar(QChar::lowSurrogate(cp)));

@@ -30,11 +30,13 @@ GuideLoad GuideModel::load(const QString& installDir, const QString& learnerDir)
   const bool undecodable = std::any_of(lines->begin(), lines->end(),
                                        [](const QString& l) { return l.contains(QChar::ReplacementCharacter); });
   GuideTrees trees;
-  buildGuideTrees(*lines, [this](int point) { return questionCount(point); }, trees, runningNumber);
+  buildGuideTrees(
+      *lines, [this](int point) { return questionCount(point); }, trees, runningNumber);
   article = std::move(trees.article);
   catalogue.tree = std::move(trees.catalogue);
   catalogue.digestRoot = trees.digestRoot;
-  catalogue.addBookFiles(learnerDir, false, [this](const QString& f) { return bookEntries(f); }, runningNumber);
+  catalogue.addBookFiles(
+      learnerDir, false, [this](const QString& f) { return bookEntries(f); }, runningNumber);
   appendCategoryCounts(catalogue, article, [this](int node) { return questionCountUnder(article, node, index); });
   return undecodable || (article.size() == 0 && !lines->isEmpty()) ? GuideLoad::Damaged : GuideLoad::Loaded;
 }

@@ -69,8 +69,7 @@ void buildGuideTrees(const QStringList& lines, const std::function<int(int)>& po
     QString key = guideNodeKey(line, runningNumber++);
     last = line.isClass ? trees.article.add(parent, key, text, kClosedFolder, kOpenFolder)
                         : trees.article.add(parent, key, text, kBookImage);
-    if (line.level == 2 && (line.isClass || count > 0))
-      trees.catalogue.add(-1, key, text, kClosedFolder, kOpenFolder);
+    if (line.level == 2 && (line.isClass || count > 0)) trees.catalogue.add(-1, key, text, kClosedFolder, kOpenFolder);
   }
 }
 

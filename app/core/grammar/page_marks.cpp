@@ -146,9 +146,7 @@ int MarkStore::remove(const QString& grammarId, int number) {
   return write(grammarId, *marks) ? static_cast<int>(marks->size()) : -1;
 }
 
-QString MarkStore::markedCopyPath(const QString& documentFileName) const {
-  return folder_ + u'/' + documentFileName;
-}
+QString MarkStore::markedCopyPath(const QString& documentFileName) const { return folder_ + u'/' + documentFileName; }
 
 bool MarkStore::saveMarkedCopy(const QString& documentFileName, const QString& bodyHtml) const {
   QDir().mkpath(folder_);

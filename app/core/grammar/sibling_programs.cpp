@@ -78,7 +78,9 @@ QString siblingTitle(Sibling which) { return QLatin1String(row(which).title); }
 QString notInstalledQuestion(Sibling which) {
   switch (which) {
     case Sibling::Dictionary:
-      return QStringLiteral("本功能在Korvane公司的《Lexorin2》软件(或更高版本)中查单词的详解、英文释义、词根分析、例句、近义词反义词等") +
+      return QStringLiteral(
+                 "本功能在Korvane公司的《Lexorin2》软件(或更高版本)"
+                 "中查单词的详解、英文释义、词根分析、例句、近义词反义词等") +
              kTwoBreaks + QStringLiteral("现在您还没有购买安装《Lexorin2》(或更高版本)") + kTwoBreaks +
              QStringLiteral("所以不能使用本功能") + kTwoBreaks + QStringLiteral("现在您需要看《Lexorin2》的介绍吗？");
     case Sibling::Sentence:

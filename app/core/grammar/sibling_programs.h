@@ -17,7 +17,7 @@ using SettingReader = std::function<QString(const QString& app, const QString& s
 
 struct SiblingStart {
   bool installed = false;
-  QString program;    // folder + program name
+  QString program;  // folder + program name
   QStringList arguments;
   QString folder;
 };

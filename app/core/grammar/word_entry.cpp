@@ -30,7 +30,7 @@ QStringList baseWordCandidates(const QString& word) {
       add(*s);
       add(*s, QStringLiteral("e"));
       if (s->size() >= 2 && s->at(s->size() - 1) == s->at(s->size() - 2)) add(s->chopped(1));  // stopped
-      if (s->endsWith(u'i')) add(s->chopped(1), QStringLiteral("y"));                         // happier
+      if (s->endsWith(u'i')) add(s->chopped(1), QStringLiteral("y"));                          // happier
     }
   }
   if (auto s = strip("d")) add(*s);  // liked
@@ -71,7 +71,8 @@ QStringList formsOf(const QString& installDir, const QString& base) {
   auto key = toGbk(base);
   if (!path || !key) return {};
   QByteArray out(1024, '\0');
-  int n = VC_CALL(Corvalis, -1, vcFindVary, path->constData(), key->constData(), out.data(), static_cast<int>(out.size()));
+  int n =
+      VC_CALL(Corvalis, -1, vcFindVary, path->constData(), key->constData(), out.data(), static_cast<int>(out.size()));
   if (n <= 0) return {};
   return fromGbk(out.constData(), qMin<qsizetype>(n, out.size())).split(u'|', Qt::SkipEmptyParts);
 }

@@ -54,24 +54,25 @@ int CorvalisEngine::choseQts(const QString& idxPath, const std::vector<int32_t>&
   }
   out->assign(static_cast<size_t>(entries), 0);
   int n = CV(-1, vcChoseQts, p->c_str(), 0, -1, -1, static_cast<int>(grammarCodes.size()),
-                     grammarCodes.empty() ? nullptr : grammarCodes.data(), 0, classMin, classMax,
-                     book ? list.data() : nullptr, out->data());
+             grammarCodes.empty() ? nullptr : grammarCodes.data(), 0, classMin, classMax, book ? list.data() : nullptr,
+             out->data());
   out->resize(static_cast<size_t>(n > 0 ? n : 0));
   return n;
 }
 
-void CorvalisEngine::shuffle(std::vector<int32_t>& a) { CV(-1, vcRandomIntArray, a.data(), static_cast<int>(a.size())); }
+void CorvalisEngine::shuffle(std::vector<int32_t>& a) {
+  CV(-1, vcRandomIntArray, a.data(), static_cast<int>(a.size()));
+}
 
 int CorvalisEngine::renderPage(int h, char* out, int capacity, const int32_t* list, const PageIcons& icons,
                                const int32_t* recorded) {
   return CV(-1, vcChoiceQtFile_MakeHtmlInMemEx, h, out, 0, 0, "1.gif", list, 0, icons.remove ? -1 : 0,
-                                        icons.digest ? -1 : 0, icons.grammar ? -1 : 0, icons.modify ? -1 : 0,
-                                        recorded, capacity);
+            icons.digest ? -1 : 0, icons.grammar ? -1 : 0, icons.modify ? -1 : 0, recorded, capacity);
 }
 
 int CorvalisEngine::renderRedoPage(int h, char* out, int capacity, const int32_t* list, bool removeIcons) {
   return CV(-1, vcChoiceQtFile_MakeHtmlInMem, h, out, 0, 0, "1.gif", list, 0, removeIcons ? -1 : 0, 0, 0, nullptr,
-                                      capacity);
+            capacity);
 }
 
 int CorvalisEngine::closeAndDeleteQts(int h, const std::vector<int32_t>& ascending) {
@@ -82,7 +83,7 @@ int CorvalisEngine::exportQuestions(int h, const ExportRequest& r, const std::ve
   auto p = gbk(r.outputPath);
   if (!p || list.empty()) return -1;
   return CV(-1, vcChoiceQtFile_ExportToTxtFile, h, p->c_str(), r.answerBelow, r.withComment, r.keepSource, r.startNo,
-                                        list.data(), static_cast<int>(list.size()), r.style.toLatin1().constData());
+            list.data(), static_cast<int>(list.size()), r.style.toLatin1().constData());
 }
 
 QString CorvalisEngine::comment(int h, int n) {

@@ -10,14 +10,10 @@ QString cutBeforeParen(const QString& text) {
 QString practiceCaption(int mode, const LaunchTarget& t, bool test) {
   const QString cut = cutBeforeParen(t.nodeText);
   switch (t.kind) {
-    case LaunchKind::Import:
-      return QStringLiteral("用户导入题库");
-    case LaunchKind::OverallTest:
-      return QStringLiteral("综合测验");
-    case LaunchKind::GrammarPoint:
-      return QStringLiteral("知识点习题：") + cut;
-    case LaunchKind::TypicalExamples:
-      return QStringLiteral("典型例题：") + cut;
+    case LaunchKind::Import: return QStringLiteral("用户导入题库");
+    case LaunchKind::OverallTest: return QStringLiteral("综合测验");
+    case LaunchKind::GrammarPoint: return QStringLiteral("知识点习题：") + cut;
+    case LaunchKind::TypicalExamples: return QStringLiteral("典型例题：") + cut;
     case LaunchKind::Book:
       if (mode == 6) return test ? QStringLiteral("专项测验：") + cut : cut;
       break;
@@ -30,13 +26,10 @@ QString practiceCaption(int mode, const LaunchTarget& t, bool test) {
 
 QString selectionContent(const LaunchTarget& t) {
   switch (t.kind) {
-    case LaunchKind::OverallTest:
-      return QStringLiteral("测验范围覆盖所有语法知识点");
+    case LaunchKind::OverallTest: return QStringLiteral("测验范围覆盖所有语法知识点");
     case LaunchKind::Book:
-    case LaunchKind::Import:
-      return cutBeforeParen(t.nodeText);
-    default:
-      return t.nodeText;
+    case LaunchKind::Import: return cutBeforeParen(t.nodeText);
+    default: return t.nodeText;
   }
 }
 
@@ -68,8 +61,9 @@ QtSelection typicalSelection() {
 QString practiceOpenMessage(bool overallTest) {
   if (overallTest)
     return QStringLiteral("当前您正在做的练习还没有完成，请先切换到练习窗口，退出当前练习，然后才能测验");
-  return QStringLiteral("当前您正在做的练习还没有完成，先切换到练习窗口，退出当前练习，然后才能开始新的练习。\r\n\r\n"
-                        "点击右上角的“转至练习”链接可以切换到练习。");
+  return QStringLiteral(
+      "当前您正在做的练习还没有完成，先切换到练习窗口，退出当前练习，然后才能开始新的练习。\r\n\r\n"
+      "点击右上角的“转至练习”链接可以切换到练习。");
 }
 
 QString emptyRangeMessage() { return QStringLiteral("您选择的范围内没有题目，下次请重新选择范围"); }

@@ -11,20 +11,20 @@
 namespace pellacor::practice {
 
 enum class LaunchKind {
-  Category,      // a catalogue node or library (grammar ids of the node in mode 5)
-  Book,          // a user book of a library
-  GrammarPoint,  // the grammar point being read (mode 5)
+  Category,         // a catalogue node or library (grammar ids of the node in mode 5)
+  Book,             // a user book of a library
+  GrammarPoint,     // the grammar point being read (mode 5)
   TypicalExamples,  // the typical questions of the point being read (mode 5), no dialog
-  OverallTest,   // every question of the library (mode 5)
-  Import,        // an imported library
+  OverallTest,      // every question of the library (mode 5)
+  Import,           // an imported library
 };
 
 struct LaunchTarget {
   LaunchKind kind = LaunchKind::Category;
-  QString nodeText;    // the node's caption ("name(n题)") or the grammar point's title
-  QString userQtLib;   // full path of the book, "?UserImport", or ""
-  QString qtLibFile;   // data file
-  QString idxFile;     // index file, or ""
+  QString nodeText;   // the node's caption ("name(n题)") or the grammar point's title
+  QString userQtLib;  // full path of the book, "?UserImport", or ""
+  QString qtLibFile;  // data file
+  QString idxFile;    // index file, or ""
   std::vector<int32_t> grammarIds;
 };
 

@@ -33,14 +33,10 @@ NameProblem checkStoredName(const QString& trimmedName) { return check(trimmedNa
 
 QString nameProblemText(NameProblem problem, const QString& what) {
   switch (problem) {
-    case NameProblem::None:
-      return {};
-    case NameProblem::Empty:
-      return what + QStringLiteral("不能为空。");
-    case NameProblem::TooLong:
-      return what + QStringLiteral("不能超过 %1 个字。").arg(kMaxNameLength);
-    case NameProblem::HasDot:
-      return what + QStringLiteral("中不能包含“.”字符。");
+    case NameProblem::None: return {};
+    case NameProblem::Empty: return what + QStringLiteral("不能为空。");
+    case NameProblem::TooLong: return what + QStringLiteral("不能超过 %1 个字。").arg(kMaxNameLength);
+    case NameProblem::HasDot: return what + QStringLiteral("中不能包含“.”字符。");
     case NameProblem::BadCharacter:
       return what + QStringLiteral("将用作文件名，不能包含 / \\ * : ? < > \" | 这些字符或控制字符。");
     case NameProblem::FormatCharacter:

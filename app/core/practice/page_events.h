@@ -9,25 +9,25 @@
 namespace pellacor::practice {
 
 enum class PageAction {
-  None,          // nothing to do
-  CancelDefault, // context menu or key: suppress the view's own action
-  Degree,        // degree menu for question n
-  Digest,        // extract question n
-  Delete,        // toggle deletion of question n
-  Modify,        // edit question n at position k (1-based)
-  ShowAnswer,    // reveal the answer at position k (1-based)
-  ToSentence,    // hand the sentence of question n, position k, correct cell c over
-  GrammarLink,   // go to grammar point `grammarId`
-  CommentEdit,   // edit the note of question n
-  Pick,          // answer `choice` (1 = A) picked at position k (1-based)
+  None,           // nothing to do
+  CancelDefault,  // context menu or key: suppress the view's own action
+  Degree,         // degree menu for question n
+  Digest,         // extract question n
+  Delete,         // toggle deletion of question n
+  Modify,         // edit question n at position k (1-based)
+  ShowAnswer,     // reveal the answer at position k (1-based)
+  ToSentence,     // hand the sentence of question n, position k, correct cell c over
+  GrammarLink,    // go to grammar point `grammarId`
+  CommentEdit,    // edit the note of question n
+  Pick,           // answer `choice` (1 = A) picked at position k (1-based)
 };
 
 struct PageEvent {
   PageAction action = PageAction::None;
-  int n = -1;       // question number in the library
-  int k = -1;       // page position, 1-based
-  int c = -1;       // choice index, 0-based
-  int choice = 0;   // picked answer, 1 = A .. 5 = E
+  int n = -1;      // question number in the library
+  int k = -1;      // page position, 1-based
+  int c = -1;      // choice index, 0-based
+  int choice = 0;  // picked answer, 1 = A .. 5 = E
   QString grammarId;
 };
 

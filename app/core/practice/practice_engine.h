@@ -49,8 +49,8 @@ class PracticeEngine {
 
   // Question numbers of an index by grammar codes (none = any) and class range, optionally
   // restricted to the members of `book`. -1 when the index cannot be read.
-  virtual int choseQts(const QString& idxPath, const std::vector<int32_t>& grammarCodes, int classMin,
-                       int classMax, const std::vector<int32_t>* book, std::vector<int32_t>* out) = 0;
+  virtual int choseQts(const QString& idxPath, const std::vector<int32_t>& grammarCodes, int classMin, int classMax,
+                       const std::vector<int32_t>* book, std::vector<int32_t>* out) = 0;
   virtual void shuffle(std::vector<int32_t>& a) = 0;
 
   // Renders the questions of the count-first `list` into out (capacity bytes, terminator

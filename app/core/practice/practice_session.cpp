@@ -13,9 +13,7 @@
 
 namespace pellacor::practice {
 
-int maxQuestionsPerPage(int capacity) {
-  return std::max(0, (capacity - kPageFrameBytes) / kMaxQuestionBlockBytes);
-}
+int maxQuestionsPerPage(int capacity) { return std::max(0, (capacity - kPageFrameBytes) / kMaxQuestionBlockBytes); }
 
 PracticeSession::PracticeSession(PracticeEngine& engine, SessionContext context, int pageCapacity)
     : links(LinkStates::atLoad(context.productMode)),
@@ -73,9 +71,12 @@ int PracticeSession::loadChoiceQuiz(const QString& userQtLib, const QString& qtL
   szQtLibFile = qtLibFile;
   szIdxFile = idxFile;
   nUserDoneRange = userDoneRange;
-  if (userQtLib.isEmpty()) nQtLibKind = LibKind::Library;
-  else if (userQtLib == u"?UserImport") nQtLibKind = LibKind::Import;
-  else nQtLibKind = LibKind::Book;
+  if (userQtLib.isEmpty())
+    nQtLibKind = LibKind::Library;
+  else if (userQtLib == u"?UserImport")
+    nQtLibKind = LibKind::Import;
+  else
+    nQtLibKind = LibKind::Book;
   const bool plainFile = isImportedLibrary(qtLibFile);
   if (!openLibrary(qtLibFile, !plainFile)) return 0;
 
@@ -116,7 +117,9 @@ int PracticeSession::loadPreselected(const QString& qtLibFile, const std::vector
   szIdxFile.clear();
   szUserQtLib.clear();
   nUserDoneRange = 2;
-  nQtLibKind = isBookFile(qtLibFile) ? LibKind::Book : isImportedLibrary(qtLibFile) ? LibKind::Import : LibKind::Library;
+  nQtLibKind = isBookFile(qtLibFile)          ? LibKind::Book
+               : isImportedLibrary(qtLibFile) ? LibKind::Import
+                                              : LibKind::Library;
   if (!openLibrary(qtLibFile, isScrambledLibrary(qtLibFile))) return 0;
   if (nQtLibKind == LibKind::Import) nUserLibQtNum = nQtNumInLib;
   anCandidateQtNo = preselected;
@@ -212,8 +215,8 @@ int PracticeSession::redoWrong() {
   std::vector<int32_t> list;
   list.push_back(static_cast<int32_t>(anWrongQtNo.size()));
   list.insert(list.end(), anWrongQtNo.begin(), anWrongQtNo.end());
-  const int rendered = engine_.renderRedoPage(hQuizFile, pageBuffer(), pageCapacity_, list.data(),
-                                              nQtLibKind != LibKind::Library);
+  const int rendered =
+      engine_.renderRedoPage(hQuizFile, pageBuffer(), pageCapacity_, list.data(), nQtLibKind != LibKind::Library);
   if (rendered <= 0) return 0;
   pageNotice_.clear();
   commitPage(anWrongQtNo);
@@ -454,7 +457,8 @@ QString PracticeSession::exportQuestions(bool answerBelow, bool keepComment, boo
   const QString dir = tempDir();
   QDir().mkpath(dir);
   ExportRequest r;
-  r.outputPath = dir + (style == u"opExportSentence" ? QStringLiteral("/tmpexportqt.htm") : QStringLiteral("/tmpexportqt.txt"));
+  r.outputPath =
+      dir + (style == u"opExportSentence" ? QStringLiteral("/tmpexportqt.htm") : QStringLiteral("/tmpexportqt.txt"));
   r.answerBelow = answerBelow;
   r.withComment = keepComment;
   r.keepSource = keepSource;
@@ -479,7 +483,8 @@ QString PracticeSession::answerSheetHtml() const {
     lines << QStringLiteral("    <td width=\"120\">%1) %2</td>").arg(k + 1).arg(QChar(u'A' + correctOf(anPageQtNo[k])));
     if (++cells % 5 == 0) lines << QStringLiteral("</tr>") << QStringLiteral("<tr>");
   }
-  lines << QStringLiteral("</tr>") << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</html>");
+  lines << QStringLiteral("</tr>") << QStringLiteral("</table>") << QStringLiteral("</body>")
+        << QStringLiteral("</html>");
   return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
@@ -503,8 +508,10 @@ CommentEdit PracticeSession::modifyComment(int n, const QString& comment) {
   }
   // The learner's note is shown as written (as when the answer was revealed), so that opening the
   // editor again does not take the label into the note; the library comment keeps its label.
-  if (ctx_.productMode == 5) e.text = comment;
-  else e.text = comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment;
+  if (ctx_.productMode == 5)
+    e.text = comment;
+  else
+    e.text = comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment;
   return e;
 }
 
@@ -546,8 +553,8 @@ CloseResult PracticeSession::close(const QString& curQtLibFile) {
 
   if (nUserLibQtNum >= 1 && d >= nUserLibQtNum) {
     engine_.close(h);
-    r.events.push_back({BookEvent::Kind::Emptied, {}, nQtLibKind == LibKind::Import ? QString() : szUserQtLib,
-                        curQtLibFile});
+    r.events.push_back(
+        {BookEvent::Kind::Emptied, {}, nQtLibKind == LibKind::Import ? QString() : szUserQtLib, curQtLibFile});
   } else if (d == 0) {
     engine_.close(h);
     if (changed && !saveProgress()) failed(progressFile());
@@ -636,7 +643,10 @@ AfterClose PracticeSession::afterClose(StartedFrom from) {
 }
 
 QString PracticeSession::infoText() const {
-  return QStringLiteral("当前显示共 %1 题，标记值范围从 %2 到 %3").arg(nShownQtNum()).arg(nMinUserDegree).arg(nMaxUserDegree);
+  return QStringLiteral("当前显示共 %1 题，标记值范围从 %2 到 %3")
+      .arg(nShownQtNum())
+      .arg(nMinUserDegree)
+      .arg(nMaxUserDegree);
 }
 
 }  // namespace pellacor::practice

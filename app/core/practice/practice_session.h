@@ -35,7 +35,7 @@ enum class LibKind { Library = 0, Book = 1, Import = 2 };
 
 struct SessionContext {
   int productMode = 5;
-  QString installDir;   // relative library paths are relative to it
+  QString installDir;  // relative library paths are relative to it
   QString learnerDir;
   QString commentFileName = QStringLiteral("dedevir.dat.cmt");  // the learner's notes (grammar product)
   QString tempDir;  // the scratch folder; "alltmpfile" of installDir when empty
@@ -98,7 +98,7 @@ struct DigestResult {
 // The comment area of a revealed question.
 struct CommentView {
   int n = 0;
-  QString comment;             // library comment
+  QString comment;              // library comment
   std::optional<QString> note;  // learner's own note (grammar product), when readable
 };
 
@@ -134,9 +134,9 @@ enum class StartedFrom { Window, WordFrequencies, CommandLine };
 
 // What the windows do once a practice closed.
 struct AfterClose {
-  bool closeCaller = false;        // a practice of the command line ends the program
-  bool showCaller = true;          // the calling window comes back
-  bool refreshStatistics = true;   // with the counts of its selected library brought up to date
+  bool closeCaller = false;       // a practice of the command line ends the program
+  bool showCaller = true;         // the calling window comes back
+  bool refreshStatistics = true;  // with the counts of its selected library brought up to date
 };
 
 class PracticeSession {

@@ -29,8 +29,8 @@ class Countdown {
 enum class BoardPicture { Full, Happy, Why, Sad };  // img100, imgHappyDog, imgWhyDog, imgdog
 
 struct ScoreBoard {
-  bool show = false;     // false: a practice pass without any answer, no board
-  QString message;       // lbMsg, or the message box text when no board is shown
+  bool show = false;  // false: a practice pass without any answer, no board
+  QString message;    // lbMsg, or the message box text when no board is shown
   int score = 0;
   BoardPicture picture = BoardPicture::Sad;
   bool digestHint = false;   // lbDigest: wrong questions can go to the wrong-question book
@@ -47,13 +47,13 @@ enum class LinkState { Enabled, Disabled, Hidden };
 
 // The links of the practice window whose state follows the run.
 struct LinkStates {
-  LinkState submit = LinkState::Enabled;      // sub-lbSubmit
-  LinkState redo = LinkState::Disabled;       // sub-lbRedo
-  LinkState onlyDone = LinkState::Disabled;   // sub-lbOnlyDone
-  LinkState onlyWrong = LinkState::Enabled;   // sub-lbOnlyWrong
-  LinkState randomize = LinkState::Hidden;    // sub-lbRandomize
-  LinkState setDegree = LinkState::Enabled;   // sub-lbSetDegree
-  LinkState toGrammar = LinkState::Enabled;   // sub-lbToGrammar
+  LinkState submit = LinkState::Enabled;     // sub-lbSubmit
+  LinkState redo = LinkState::Disabled;      // sub-lbRedo
+  LinkState onlyDone = LinkState::Disabled;  // sub-lbOnlyDone
+  LinkState onlyWrong = LinkState::Enabled;  // sub-lbOnlyWrong
+  LinkState randomize = LinkState::Hidden;   // sub-lbRandomize
+  LinkState setDegree = LinkState::Enabled;  // sub-lbSetDegree
+  LinkState toGrammar = LinkState::Enabled;  // sub-lbToGrammar
 
   static LinkStates atLoad(int productMode);
   void toTest();

@@ -20,7 +20,7 @@ const QStringList& SelectionDialogModel::doneRangeTags() {
 }
 
 const QStringList& SelectionDialogModel::practiceNumbers() {
-  static const QStringList n{QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("25"),
+  static const QStringList n{QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),  QStringLiteral("25"),
                              QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("所有")};
   return n;
 }
@@ -94,14 +94,13 @@ QtSelection SelectionDialogModel::cancelledSelection() {
   return s;
 }
 
-QString classRangeMessage() {
-  return QStringLiteral("范围选择不正确。左边列表框选的的程度应该不高于右边列表框里选的");
-}
+QString classRangeMessage() { return QStringLiteral("范围选择不正确。左边列表框选的的程度应该不高于右边列表框里选的"); }
 
 QString noFilterResultMessage() {
-  return QStringLiteral("请注意，交卷后的筛选，只能在刚才显示的题目中进行筛选。\r\n"
-                        "例如，原来题目的范围是A,经过一次筛选后题目范围变为B，那么下次筛选，只会在范围B中继续筛选，"
-                        "而不是在原范围A中筛选。\r\n现在没有找到符合您指定条件的题目。");
+  return QStringLiteral(
+      "请注意，交卷后的筛选，只能在刚才显示的题目中进行筛选。\r\n"
+      "例如，原来题目的范围是A,经过一次筛选后题目范围变为B，那么下次筛选，只会在范围B中继续筛选，"
+      "而不是在原范围A中筛选。\r\n现在没有找到符合您指定条件的题目。");
 }
 
 bool keepByDegree(int degree, int minDegree, int maxDegree) { return minDegree <= degree && degree <= maxDegree; }

@@ -31,9 +31,9 @@ QtSelection& currentQtSelection();
 class SelectionDialogModel {
  public:
   static const QStringList& classEntries();     // 小学, 初中, 高中, 大学及以上
-  static const QStringList& doneRangeTags();     // rbUndone, rbDone, rbAll, rbWrong, rbRight
-  static const QStringList& practiceNumbers();   // 10 .. 所有
-  static const QStringList& testNumbers();       // 10 .. 100
+  static const QStringList& doneRangeTags();    // rbUndone, rbDone, rbAll, rbWrong, rbRight
+  static const QStringList& practiceNumbers();  // 10 .. 所有
+  static const QStringList& testNumbers();      // 10 .. 100
   static int classMinimum(int startIndex);
   static int classMaximum(int endIndex);
 

@@ -40,7 +40,8 @@ bool isBookFile(const QString& path) { return path.endsWith(QLatin1String(".usd"
 
 int libraryQuestionCount(const QString& path) {
   const auto p = toGbk(path);
-  const int h = p ? VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p->constData(), "rb", isScrambledLibrary(path) ? -1 : 0) : -1;
+  const int h =
+      p ? VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p->constData(), "rb", isScrambledLibrary(path) ? -1 : 0) : -1;
   if (h < 0) return -1;
   const int n = VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h);
   VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);

@@ -37,8 +37,8 @@ Fn* bindFunction(Library lib, const char* name) {
 #define VC_MARLOWIC(name) ::pellacor::bindFunction<decltype(::name)>(::pellacor::Library::Marlowic, #name)
 
 // Calls an exported function, or gives `missing` when it cannot be bound.
-#define VC_CALL(lib, missing, name, ...)                                                       \
-  ([&]() {                                                                                    \
-    auto* f_ = ::pellacor::bindFunction<decltype(::name)>(::pellacor::Library::lib, #name);  \
-    return f_ != nullptr ? f_(__VA_ARGS__) : (missing);                                       \
+#define VC_CALL(lib, missing, name, ...)                                                    \
+  ([&]() {                                                                                  \
+    auto* f_ = ::pellacor::bindFunction<decltype(::name)>(::pellacor::Library::lib, #name); \
+    return f_ != nullptr ? f_(__VA_ARGS__) : (missing);                                     \
   }())

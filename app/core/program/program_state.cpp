@@ -36,7 +36,8 @@ void setProductTables(ProgramState& state, int mode, bool second) {
   if (mode == 6 && second) {
     state.ProductCode = QStringLiteral("100");
     state.CommentFileName = QStringLiteral("wordsqt.dat.cmt");
-    state.LibraryFiles = {{QStringLiteral("lib/wordsqt.idx"), QStringLiteral("lib/wordsqt.dat"), QStringLiteral("词汇练习")}};
+    state.LibraryFiles = {
+        {QStringLiteral("lib/wordsqt.idx"), QStringLiteral("lib/wordsqt.dat"), QStringLiteral("词汇练习")}};
   } else if (mode == 6) {
     state.ProductCode = QStringLiteral("101");
     state.CommentFileName.clear();
@@ -52,7 +53,8 @@ void setProductTables(ProgramState& state, int mode, bool second) {
     state.ProductCode = second ? QStringLiteral("105") : QStringLiteral("110");
     state.CommentFileName = QStringLiteral("dedevir.dat.cmt");
     state.LibraryFiles = {{QStringLiteral("lib/dedevir.idx"),
-                           second ? QStringLiteral("lib/dedevir.dat") : QStringLiteral("lib/newdedevir.dat"), QString()}};
+                           second ? QStringLiteral("lib/dedevir.dat") : QStringLiteral("lib/newdedevir.dat"),
+                           QString()}};
   }
 }
 
@@ -76,9 +78,7 @@ QString resolveInstalled(const QString& installDir, const QString& path) {
   return QDir::isAbsolutePath(path) ? path : joinPath(installDir, path);
 }
 
-QString shownDataDir(const ProgramState& state) {
-  return state.DataDir.isEmpty() ? recordsDir(state) : state.DataDir;
-}
+QString shownDataDir(const ProgramState& state) { return state.DataDir.isEmpty() ? recordsDir(state) : state.DataDir; }
 
 QString recordsFolder(const QString& installDir, int mode) {
   const QString folder = installDir.isEmpty() ? QStringLiteral("/") : installDir;

@@ -11,7 +11,7 @@ namespace pellacor {
 struct LibraryFile {
   QString indexFile;  // relative to InstallDir
   QString dataFile;
-  QString caption;    // the library's name; the catalogue shows it with its question count
+  QString caption;  // the library's name; the catalogue shows it with its question count
 };
 
 // Where a practice window was launched from.

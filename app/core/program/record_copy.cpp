@@ -1,10 +1,10 @@
 #include "program/record_copy.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 
@@ -56,8 +56,8 @@ enum class LinkRule {
 // Copies the entries of `from` into the existing folder `to`. With keepExisting, entries that
 // `to` already has stay as they are (folders are merged). Anything that is neither a folder nor
 // a link goes through copyFile, which refuses what it cannot copy.
-std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::path& rel, bool keepExisting, LinkRule links,
-                         const CopyFileFn& copyFile, QStringList* skipped) {
+std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::path& rel, bool keepExisting,
+                         LinkRule links, const CopyFileFn& copyFile, QStringList* skipped) {
   std::error_code ec;
   for (fs::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path src = it->path();
@@ -73,8 +73,10 @@ std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::pat
     } else if (exists && keepExisting) {
       continue;
     } else if (fs::is_symlink(status)) {
-      if (links == LinkRule::Copy) fs::copy_symlink(src, dst, ec);
-      else if (skipped != nullptr) skipped->append(toQString(rel / src.filename()));
+      if (links == LinkRule::Copy)
+        fs::copy_symlink(src, dst, ec);
+      else if (skipped != nullptr)
+        skipped->append(toQString(rel / src.filename()));
       if (ec) return ec;
     } else if ((ec = copyFile(src, dst))) {
       return ec;
@@ -84,7 +86,8 @@ std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::pat
 }
 
 // A new empty folder beside `place`, hidden and named after it, with the permissions of `like`.
-std::error_code makeTempFolder(const fs::path& place, const std::string& purpose, const fs::path& like, fs::path* made) {
+std::error_code makeTempFolder(const fs::path& place, const std::string& purpose, const fs::path& like,
+                               fs::path* made) {
   std::string name = (place.parent_path() / ("." + place.filename().string() + "." + purpose + "-XXXXXX")).string();
   if (::mkdtemp(name.data()) == nullptr) return lastError();
   *made = name;
@@ -171,8 +174,10 @@ std::error_code copyRegularFile(const fs::path& from, const fs::path& to) {
     for (ssize_t done = 0; done < n && !ec;) {
       ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w < 0) ec = lastError();
-      else done += w;
+      if (w < 0)
+        ec = lastError();
+      else
+        done += w;
     }
     if (ec) break;
   }
@@ -191,12 +196,14 @@ RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& c
   const QString folderName = learnerFolderName(learnerName);
   const fs::path target = folder / toPath(folderName);
   if (within(target, learner) || within(learner, target)) {
-    return refused(QStringLiteral("不能把学习记录备份到学习记录文件夹 %1 本身或它里面的文件夹，请另选一个文件夹。").arg(toQString(learner)));
+    return refused(QStringLiteral("不能把学习记录备份到学习记录文件夹 %1 本身或它里面的文件夹，请另选一个文件夹。")
+                       .arg(toQString(learner)));
   }
   const fs::file_status there = entryStatus(target);
   if (fs::exists(there) && !fs::is_directory(there)) {
-    return refused(QStringLiteral("文件夹 %1 里已经有一个叫 %2 的文件（不是文件夹），不能备份到这里，请另选一个文件夹。")
-                       .arg(toQString(folder), folderName));
+    return refused(
+        QStringLiteral("文件夹 %1 里已经有一个叫 %2 的文件（不是文件夹），不能备份到这里，请另选一个文件夹。")
+            .arg(toQString(folder), folderName));
   }
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return {RecordCopyResult::Failed, kCopyFailedMessage, {}};
@@ -205,8 +212,8 @@ RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& c
   });
 }
 
-RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName, const QString& learnerDir,
-                                      const CopyFileFn& copyFile) {
+RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName,
+                                      const QString& learnerDir, const CopyFileFn& copyFile) {
   const fs::path learner = resolved(toPath(learnerDir));
   const QString folderName = learnerFolderName(learnerName);
   const fs::path source = resolved(toPath(chosenFolder) / toPath(folderName));
@@ -231,7 +238,8 @@ RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString
 
 QString skippedLinksNote(const QStringList& links) {
   if (links.isEmpty()) return {};
-  return QStringLiteral("下面这些是符号链接，可能指向学习记录文件夹以外的地方，所以没有拷贝：\n") + links.join(QLatin1Char('\n'));
+  return QStringLiteral("下面这些是符号链接，可能指向学习记录文件夹以外的地方，所以没有拷贝：\n") +
+         links.join(QLatin1Char('\n'));
 }
 
 }  // namespace pellacor

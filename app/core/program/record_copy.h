@@ -41,8 +41,8 @@ RecordCopyResult backupLearnerFolder(const QString& learnerDir, const QString& c
 
 // Restore: the files of chosenFolder/<learnerName>.ile replace those of learnerDir; files the
 // backup lacks stay. Refused when there is no such folder or it overlaps the learner folder.
-RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName, const QString& learnerDir,
-                                      const CopyFileFn& copyFile = copyRegularFile);
+RecordCopyResult restoreLearnerFolder(const QString& chosenFolder, const QString& learnerName,
+                                      const QString& learnerDir, const CopyFileFn& copyFile = copyRegularFile);
 
 // The note for the learner about links left out; "" when there were none.
 QString skippedLinksNote(const QStringList& links);

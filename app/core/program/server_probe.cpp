@@ -26,9 +26,10 @@ bool answersMarker(const QString& host, const QString& path, const QString& mark
 
 ServerConfig serverConfigFromSettings() {
   const QString section = QStringLiteral("server");
-  return {readSetting(kLocationApp, section, QStringLiteral("PrimaryHost"), QStringLiteral("start.pellacor.invalid")),
-          readSetting(kLocationApp, section, QStringLiteral("SecondaryHost"), QStringLiteral("backup.pellacor.invalid")),
-          readSetting(kLocationApp, section, QStringLiteral("Marker"), QStringLiteral("zerovir"))};
+  return {
+      readSetting(kLocationApp, section, QStringLiteral("PrimaryHost"), QStringLiteral("start.pellacor.invalid")),
+      readSetting(kLocationApp, section, QStringLiteral("SecondaryHost"), QStringLiteral("backup.pellacor.invalid")),
+      readSetting(kLocationApp, section, QStringLiteral("Marker"), QStringLiteral("zerovir"))};
 }
 
 ProbeResult probeServers(const ServerConfig& config, const QString& installDir, const PageReader& read) {

@@ -2,8 +2,8 @@
 
 #include <QSettings>
 
-#include "program/program_state.h"
 #include "practice/settings_store.h"
+#include "program/program_state.h"
 
 namespace pellacor {
 namespace {

@@ -64,7 +64,8 @@ QString practiceCaption(const QStringList& terms) {
 QVector<SearchBook> searchBooks(const ProgramState& state) {
   QVector<SearchBook> books;
   if (state.ProductMode == 6) {
-    for (const LibraryFile& lib : state.LibraryFiles) books.append({libraryCaption(state.InstallDir, lib), lib.dataFile});
+    for (const LibraryFile& lib : state.LibraryFiles)
+      books.append({libraryCaption(state.InstallDir, lib), lib.dataFile});
   } else if (!state.LibraryFiles.isEmpty()) {
     books.append({QStringLiteral("软件固有题库"), state.LibraryFiles.front().dataFile});
   }
@@ -97,7 +98,8 @@ QByteArray buildTermList(const QStringList& terms, bool withVariants, const QStr
     if (!gbk || gbk->isEmpty()) continue;
     if (withVariants && index) {
       QByteArray forms(kVariantCapacity, '\0');
-      const int n = VC_CALL(Corvalis, -1, vcFindVary, index->constData(), gbk->constData(), forms.data(), kVariantCapacity);
+      const int n =
+          VC_CALL(Corvalis, -1, vcFindVary, index->constData(), gbk->constData(), forms.data(), kVariantCapacity);
       if (n > 0) *gbk += '|' + forms.left(n);
     }
     size += gbk->size() + 1;
@@ -116,7 +118,8 @@ SearchResult searchLibrary(const QString& dataFile, const QByteArray& termList, 
   const auto path = toGbk(dataFile);
   const auto notFound = toGbk(notFoundFile);
   if (!path) return result;
-  const int h = VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(dataFile) ? -1 : 0);
+  const int h =
+      VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(dataFile) ? -1 : 0);
   if (h < 0) return result;
   result.opened = true;
   const int records = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);

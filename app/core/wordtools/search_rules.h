@@ -60,8 +60,8 @@ struct SearchResult {
   int notFound = 0;      // terms that found nothing
 };
 // Opens the library (scrambled when its name ends in "dat"), searches and closes it.
-SearchResult searchLibrary(const QString& dataFile, const QByteArray& termList, int flags,
-                           const QString& notFoundFile, const vcProgress* progress);
+SearchResult searchLibrary(const QString& dataFile, const QByteArray& termList, int flags, const QString& notFoundFile,
+                           const vcProgress* progress);
 
 // Text of a file written by a learner or a sibling program: UTF-8 when it is valid UTF-8, else GBK.
 QString decodeLearnerText(const QByteArray& bytes);

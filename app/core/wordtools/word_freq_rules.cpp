@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <unistd.h>
 #include <xlsxwriter.h>
+#include <cstdio>
 
-#include "practice/int_array_file.h"
 #include "phonetic_code.h"
+#include "practice/int_array_file.h"
 #include "program/gbk_text.h"
 #include "program/learner_files.h"
 #include "program/libraries.h"
@@ -42,8 +42,8 @@ int countWordFreq(const QString& libraryFile, const QString& variantFile) {
   const int h =
       VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(libraryFile) ? -1 : 0);
   if (h < 0) return -1;
-  const int n = VC_CALL(Corvalis, -1, vcChoiceQtFile_CountWordFreq, h, -1, variants ? variants->constData() : nullptr,
-                        nullptr);
+  const int n =
+      VC_CALL(Corvalis, -1, vcChoiceQtFile_CountWordFreq, h, -1, variants ? variants->constData() : nullptr, nullptr);
   VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);
   return n;
 }
@@ -100,7 +100,8 @@ QVector<TransferRow> lookUpWords(const QVector<QPair<QString, QString>>& wordsAn
 
 QByteArray transferFileBytes(const QVector<TransferRow>& rows) {
   QByteArray out = QByteArray::number(rows.size()) + "\r\n";
-  for (const TransferRow& r : rows) out += r.word + "\r\n" + r.count + "\r\n" + r.phonetic + "\r\n" + r.meaning + "\r\n";
+  for (const TransferRow& r : rows)
+    out += r.word + "\r\n" + r.count + "\r\n" + r.phonetic + "\r\n" + r.meaning + "\r\n";
   return out;
 }
 
@@ -132,7 +133,9 @@ QString phoneticToIpa(const QByteArray& code) {
   walkPhoneticCode(
       std::string_view(code.constData(), static_cast<size_t>(code.size())),
       [&out](int codePoint) { out += QChar(static_cast<char16_t>(codePoint)); },
-      [&out](char c) { out += static_cast<unsigned char>(c) < 128 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter); });
+      [&out](char c) {
+        out += static_cast<unsigned char>(c) < 128 ? QChar(QLatin1Char(c)) : QChar(QChar::ReplacementCharacter);
+      });
   return out;
 }
 
@@ -155,7 +158,8 @@ bool fillWorkbook(const QString& path, const QVector<TransferRow>& rows, ExportC
     check(worksheet_set_column(sheet, 2, 2, 20, named));
     check(worksheet_set_column(sheet, 3, 3, 60, nullptr));
     const char* header[] = {"单词", "出现次数", "音标", "词义"};
-    for (lxw_col_t col = 0; col < 4; ++col) check(worksheet_write_string(sheet, 0, col, header[col], col % 2 == 0 ? named : nullptr));
+    for (lxw_col_t col = 0; col < 4; ++col)
+      check(worksheet_write_string(sheet, 0, col, header[col], col % 2 == 0 ? named : nullptr));
   }
   const int n = static_cast<int>(rows.size());
   for (int i = 0; ok && i < n; ++i) {

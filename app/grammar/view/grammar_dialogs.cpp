@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "shell/messages.h"
 #include "shell/controls.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
@@ -23,9 +23,11 @@ AddBookmarkForm::AddBookmarkForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("AddBookmarkForm"), QStringLiteral("内容标记"), QSize(400, 200), parent) {
   setTitle(this, QStringLiteral("内容标记"));
   addLabel(QStringLiteral("lbName"), QStringLiteral("标记名称"), QRect(20, 72, 80, 26));
-  teBookMarkName = placeControl(new QLineEdit(this), QStringLiteral("teBookMarkName"), QStringLiteral("标记名称"), QRect(100, 72, 280, 26));
+  teBookMarkName = placeControl(new QLineEdit(this), QStringLiteral("teBookMarkName"), QStringLiteral("标记名称"),
+                                QRect(100, 72, 280, 26));
   addLabel(QStringLiteral("lbColor"), QStringLiteral("标记颜色"), QRect(20, 108, 80, 26));
-  cbColor = addCombo(QStringLiteral("cbColor"), QStringLiteral("标记颜色"), markColourNames(), QRect(100, 108, 120, 26));
+  cbColor =
+      addCombo(QStringLiteral("cbColor"), QStringLiteral("标记颜色"), markColourNames(), QRect(100, 108, 120, 26));
   for (int i = 0; i < kMarkColourCount; ++i) cbColor->setItemData(i, QColor(markColour(i)), Qt::ForegroundRole);
   cbColor->setCurrentIndex(0);
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(90, 150, 100, 32));
@@ -98,7 +100,8 @@ SearchForm::SearchForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("SearchForm"), QStringLiteral("查找"), QSize(400, 230), parent) {
   setTitle(this, QStringLiteral("查找"));
   addLabel(QStringLiteral("lbSearch"), QStringLiteral("要查的文字："), QRect(20, 66, 100, 26));
-  teSearch = placeControl(new QLineEdit(this), QStringLiteral("teSearch"), QStringLiteral("要查的文字："), QRect(120, 66, 260, 26));
+  teSearch = placeControl(new QLineEdit(this), QStringLiteral("teSearch"), QStringLiteral("要查的文字："),
+                          QRect(120, 66, 260, 26));
   WholeWord = addCheck(QStringLiteral("WholeWord"), QStringLiteral("整词匹配"), QRect(120, 100, 120, 24));
   English = addOption(QStringLiteral("English"), QStringLiteral("查找原文"), QRect(20, 128, 100, 24));
   Chinese = addOption(QStringLiteral("Chinese"), QStringLiteral("查找译文"), QRect(130, 128, 100, 24));
@@ -123,8 +126,10 @@ void SearchForm::btSearch_click() {
     return;
   }
   if (calling_)
-    QMetaObject::invokeMethod(calling_, "SearchWord", Q_ARG(QString, English->isChecked() ? QStringLiteral("English") : QStringLiteral("Chinese")),
-                              Q_ARG(QString, text), Q_ARG(bool, WholeWord->isChecked()));
+    QMetaObject::invokeMethod(
+        calling_, "SearchWord",
+        Q_ARG(QString, English->isChecked() ? QStringLiteral("English") : QStringLiteral("Chinese")),
+        Q_ARG(QString, text), Q_ARG(bool, WholeWord->isChecked()));
 }
 
 // ---- DictEntryForm

@@ -17,9 +17,9 @@
 #include "grammar/view/grammar_dialogs.h"
 #include "grammar/view/grammar_view.h"
 #include "grammar/view/word_lookup.h"
+#include "program/program_state.h"
 #include "shell/html_view.h"
 #include "shell/messages.h"
-#include "program/program_state.h"
 
 namespace pellacor {
 namespace {
@@ -62,8 +62,9 @@ QTreeWidget* GrammarTools::resultTree() const { return grammar_->ensureTree(kRes
 
 void GrammarTools::page(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
   QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  view_->runScript(QStringLiteral("window.pellacorGrammar ? pellacorGrammar.%1.apply(null, %2) : null").arg(function, json),
-                   std::move(done));
+  view_->runScript(
+      QStringLiteral("window.pellacorGrammar ? pellacorGrammar.%1.apply(null, %2) : null").arg(function, json),
+      std::move(done));
 }
 
 void GrammarTools::selectTab(const QString& key) {
@@ -91,7 +92,8 @@ void GrammarTools::btMark_click() {
     }
     AddBookmarkForm dialog(form_);
     dialog.SetCallingForm(form_);
-    if (dialog.InitMarkStatus(grammar_->CurContentCaption, grammar_->CurGrammarId, programState().LearnerDir)) dialog.exec();
+    if (dialog.InitMarkStatus(grammar_->CurContentCaption, grammar_->CurGrammarId, programState().LearnerDir))
+      dialog.exec();
   });
 }
 
@@ -99,20 +101,21 @@ int GrammarTools::AppendBookMark(const QString& szMarkName, int nColor, int nId)
   const QString id = grammar_->CurGrammarId;
   const PageMark mark{szMarkName, nId, qBound(0, nColor, kMarkColourCount - 1)};
   // The page first: the mark is kept only when the selection became coloured text.
-  page(QStringLiteral("markSelection"), {markAnchorName(nId), markColour(mark.colour)}, [this, id, mark](const QVariant& result) {
-    const QVariantMap marked = result.toMap();
-    if (marked.value(QStringLiteral("pieces")).toInt() <= 0) {
-      showMessage(QStringLiteral("在做标记之前您必须先选中一部分文字"), MessageKind::Information, form_);
-      return;
-    }
-    if (!marks().append(id, mark)) {
-      page(QStringLiteral("unmark"), {markAnchorName(mark.number)});
-      showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
-      return;
-    }
-    if (QTreeWidget* t = markedTree()) addNode(t, markNodeKey(id, mark), mark.name, kBookImage);
-    saveBody(id, marked.value(QStringLiteral("body")).toString());
-  });
+  page(QStringLiteral("markSelection"), {markAnchorName(nId), markColour(mark.colour)},
+       [this, id, mark](const QVariant& result) {
+         const QVariantMap marked = result.toMap();
+         if (marked.value(QStringLiteral("pieces")).toInt() <= 0) {
+           showMessage(QStringLiteral("在做标记之前您必须先选中一部分文字"), MessageKind::Information, form_);
+           return;
+         }
+         if (!marks().append(id, mark)) {
+           page(QStringLiteral("unmark"), {markAnchorName(mark.number)});
+           showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
+           return;
+         }
+         if (QTreeWidget* t = markedTree()) addNode(t, markNodeKey(id, mark), mark.name, kBookImage);
+         saveBody(id, marked.value(QStringLiteral("body")).toString());
+       });
   return 1;
 }
 
@@ -128,7 +131,8 @@ void GrammarTools::ShowMarkedDir() {
   QTreeWidget* t = markedTree();
   if (t == nullptr) return;
   t->clear();
-  for (const MarkStore::Listed& m : marks().listAll()) addNode(t, markNodeKey(m.grammarId, m.mark), m.mark.name, kBookImage);
+  for (const MarkStore::Listed& m : marks().listAll())
+    addNode(t, markNodeKey(m.grammarId, m.mark), m.mark.name, kBookImage);
   grammar_->tabDir_Click();  // the remove link shows only on the marks' tab with marks
 }
 
@@ -152,7 +156,8 @@ void GrammarTools::treeMarkedDir_NodeClick(QTreeWidgetItem* item) {
       timerMark_->start();
       return;
     }
-    if (showMessage(QStringLiteral("该标记已经不存在。可能是因为做其他标记的时候将其覆盖了。删除此标记吗？"), MessageKind::Question, form_)) {
+    if (showMessage(QStringLiteral("该标记已经不存在。可能是因为做其他标记的时候将其覆盖了。删除此标记吗？"),
+                    MessageKind::Question, form_)) {
       if (QTreeWidgetItem* node = itemOfKey(markedTree(), key)) {
         markedTree()->setCurrentItem(node);
         btRemoveBookmark_click();
@@ -219,7 +224,8 @@ void GrammarTools::btRemoveBookmark_click() {
   }
   MarkStore store = marks();
   int left = store.remove(id, number);
-  if (left < 0 && QFileInfo::exists(store.markFilePath(id))) showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
+  if (left < 0 && QFileInfo::exists(store.markFilePath(id)))
+    showMessage(kMarkFileWriteError, MessageKind::Warning, form_);
   if (shown) {
     page(QStringLiteral("unmark"), {markAnchorName(number)}, [this, id](const QVariant& body) {
       if (body.isValid()) saveBody(id, body.toString());
@@ -256,8 +262,10 @@ void GrammarTools::btSearchInGrammar_click() {
     lastSearchKind_ = 0;
     SearchAll(text.trimmed());
   }
-  if (resultTree()->topLevelItemCount() > 0) selectTab(QStringLiteral("DirSearchResult"));
-  else showMessage(QStringLiteral("没有找到您所要的结果"), MessageKind::Information, form_);
+  if (resultTree()->topLevelItemCount() > 0)
+    selectTab(QStringLiteral("DirSearchResult"));
+  else
+    showMessage(QStringLiteral("没有找到您所要的结果"), MessageKind::Information, form_);
 }
 
 void GrammarTools::SearchInDir(const QString& szWord) {
@@ -323,7 +331,8 @@ void GrammarTools::SearchWord(const QString& szSearchword, bool bWholeWord) {
   page(QStringLiteral("findNext"), {szSearchword, bWholeWord}, [this](const QVariant& found) {
     if (!found.toBool()) {
       QWidget* parent = QApplication::activeModalWidget();
-      showMessage(QStringLiteral("您要查的文字文章里没有。"), MessageKind::Information, parent != nullptr ? parent : form_);
+      showMessage(QStringLiteral("您要查的文字文章里没有。"), MessageKind::Information,
+                  parent != nullptr ? parent : form_);
     }
   });
 }

@@ -13,10 +13,10 @@
 #include "catalogue/view/tree_mirror.h"
 #include "grammar/grammar_id.h"
 #include "grammar/guide_model.h"
-#include "shell/html_view.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/html_view.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
@@ -34,7 +34,8 @@ const QString kPrepareDocument = QStringLiteral(
     "document.querySelectorAll('[name^=\"SenSnd:\"]').forEach(function(e){if(!e.id)e.id='SenSnd-'+(n++);});"
     "document.querySelectorAll('[id^=\"grammarlink\"]').forEach(function(e){"
     "if(e.dataset.pellacorLink)return;e.dataset.pellacorLink='1';"
-    "e.addEventListener('click',function(ev){var h=e.getAttribute('href')||'';if(h.indexOf('#')<0)ev.preventDefault();});"
+    "e.addEventListener('click',function(ev){var "
+    "h=e.getAttribute('href')||'';if(h.indexOf('#')<0)ev.preventDefault();});"
     "});"
     "return Array.prototype.map.call(document.querySelectorAll('[id^=\"grammarlink\"],[id^=\"SenSnd-\"]'),"
     "function(e){return e.id;});})()");
@@ -42,7 +43,8 @@ const QString kPrepareDocument = QStringLiteral(
 // The href attribute of the element with this id.
 QString hrefScript(const QString& id) {
   QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
-  return QStringLiteral("(function(ids){var e=document.getElementById(ids[0]);return e?(e.getAttribute('href')||''):'';})(%1)")
+  return QStringLiteral(
+             "(function(ids){var e=document.getElementById(ids[0]);return e?(e.getAttribute('href')||''):'';})(%1)")
       .arg(quoted);
 }
 
@@ -53,8 +55,7 @@ void hidePracticeWindow() {
 
 }  // namespace
 
-GrammarView::GrammarView(MainForm* form, GuideModel* model)
-    : QObject(form), form_(form), model_(model) {
+GrammarView::GrammarView(MainForm* form, GuideModel* model) : QObject(form), form_(form), model_(model) {
   tree_ = form->findChild<QTreeWidget*>(QStringLiteral("treeArticle"));
   lbCurContent_ = form->findChild<QLabel*>(QStringLiteral("lbCurContent"));
   if (tree_ != nullptr) {
@@ -103,7 +104,8 @@ QTreeWidget* GrammarView::ensureTree(const QString& name) {
   auto* t = new QTreeWidget(tree_->parentWidget());
   t->setObjectName(name);
   t->setAccessibleDescription(name);
-  t->setAccessibleName(name == QLatin1String("treeMarkedDir") ? QStringLiteral("标记内容") : QStringLiteral("查找结果"));
+  t->setAccessibleName(name == QLatin1String("treeMarkedDir") ? QStringLiteral("标记内容")
+                                                              : QStringLiteral("查找结果"));
   t->setHeaderHidden(true);
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setGeometry(tree_->geometry());
@@ -264,8 +266,10 @@ void GrammarView::ShowGrammarFunctions(bool show) {
                              QStringLiteral("btSearchInPage"), QStringLiteral("btToTree")})
     if (SkinImage* b = form_->buttons().GetButton(tag)) b->setVisible(show);
   for (const QString& tag : {kTypicalLink, kItemLink}) {
-    if (show) form_->links().ShowLabel(tag);
-    else form_->links().HideLabel(tag);
+    if (show)
+      form_->links().ShowLabel(tag);
+    else
+      form_->links().HideLabel(tag);
   }
 }
 
@@ -299,15 +303,16 @@ void GrammarView::tabDir_Click() {
   if (marked != nullptr) marked->setVisible(key == QLatin1String("DirMarked"));
   if (found != nullptr) found->setVisible(key == QLatin1String("DirSearchResult"));
   bool removeLink = key == QLatin1String("DirMarked") && marked != nullptr && marked->topLevelItemCount() > 0;
-  if (removeLink) form_->links().ShowLabel(QStringLiteral("sub-btRemoveBookmark"));
-  else form_->links().HideLabel(QStringLiteral("sub-btRemoveBookmark"));
+  if (removeLink)
+    form_->links().ShowLabel(QStringLiteral("sub-btRemoveBookmark"));
+  else
+    form_->links().HideLabel(QStringLiteral("sub-btRemoveBookmark"));
 }
 
 void GrammarView::playSentence(const QString& name) {
   QString sound = name.mid(7);
   // The name comes from a page: it may only name a file of the sound folder.
-  if (sound.isEmpty() || sound.contains(u'/') || sound.contains(u'\\') || sound.contains(QLatin1String("..")))
-    return;
+  if (sound.isEmpty() || sound.contains(u'/') || sound.contains(u'\\') || sound.contains(QLatin1String(".."))) return;
   if (player_ == nullptr) {
     player_ = new QMediaPlayer(this);
     player_->setObjectName(QStringLiteral("mePlayer"));

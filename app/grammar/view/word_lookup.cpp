@@ -8,9 +8,9 @@
 #include "catalogue/model/catalogue_io.h"
 #include "grammar/view/grammar_dialogs.h"
 #include "grammar/word_entry.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 namespace {
@@ -28,7 +28,8 @@ void offerIntroduction(Sibling which, const QString& question, QWidget* parent) 
 
 bool start(Sibling which, const SiblingStart& s, QWidget* parent) {
   if (QProcess::startDetached(s.program, s.arguments, s.folder)) return true;
-  showMessage(QStringLiteral("《%1》无法启动，请检查它的安装。").arg(siblingTitle(which)), MessageKind::Warning, parent);
+  showMessage(QStringLiteral("《%1》无法启动，请检查它的安装。").arg(siblingTitle(which)), MessageKind::Warning,
+              parent);
   return false;
 }
 

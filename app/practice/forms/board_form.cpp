@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 
-#include "shell/messages.h"
 #include "program/program_state.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -17,8 +17,9 @@ BoardForm::BoardForm(QWidget* parent)
   lbScore->setStyleSheet(QStringLiteral("color:white; background:#1f4e9c; font-size:48px; font-weight:bold;"));
   picture = addLabel(QStringLiteral("picture"), QString(), QRect(190, 104, 210, 90));
   picture->setAlignment(Qt::AlignCenter);
-  lbDigest = addLabel(QStringLiteral("lbDigest"), QStringLiteral("    提示：您可以将本次做错的题目摘录下来，以便以后复习！"),
-                      QRect(20, 200, 380, 40));
+  lbDigest =
+      addLabel(QStringLiteral("lbDigest"), QStringLiteral("    提示：您可以将本次做错的题目摘录下来，以便以后复习！"),
+               QRect(20, 200, 380, 40));
   addButton(QStringLiteral("btDigest"), QStringLiteral("摘录错题"), QRect(90, 250, 110, 32));
   addButton(QStringLiteral("btReturn"), QStringLiteral("返  回"), QRect(220, 250, 110, 32));
   finishSetup();
@@ -45,13 +46,16 @@ void BoardForm::SetScore(int nScore) {
     const char* text;
   };
   // In the order of practice::BoardPicture.
-  const Pic pics[] = {{"img100", "满分！太棒了！"}, {"imgHappyDog", "很好！"}, {"imgWhyDog", "还可以更好"}, {"imgdog", "要加油啊"}};
+  const Pic pics[] = {
+      {"img100", "满分！太棒了！"}, {"imgHappyDog", "很好！"}, {"imgWhyDog", "还可以更好"}, {"imgdog", "要加油啊"}};
   const int i = static_cast<int>(practice::boardPicture(nScore));
   picture_ = QString::fromLatin1(pics[i].name);
   const QString file = findPicture(joinPath(programState().SkinDir, QStringLiteral("BoardForm")),
                                    joinPath(programState().SkinDir, QStringLiteral("common")), picture_);
-  if (file != kNoPicture) picture->setPixmap(QPixmap(file).scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  else picture->setText(QString::fromUtf8(pics[i].text));
+  if (file != kNoPicture)
+    picture->setPixmap(QPixmap(file).scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  else
+    picture->setText(QString::fromUtf8(pics[i].text));
   picture->setAccessibleName(QString::fromUtf8(pics[i].text));
   picture->setAccessibleDescription(picture_);
 }
@@ -82,8 +86,10 @@ void BoardForm::btDigest_click() {
 }
 
 void BoardForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) accept();
-  else PracticeDialog::keyPressEvent(e);
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape)
+    accept();
+  else
+    PracticeDialog::keyPressEvent(e);
 }
 
 }  // namespace pellacor

@@ -1,11 +1,10 @@
 #include "forms/choice_qt_form.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPrinter>
@@ -13,6 +12,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
+#include <algorithm>
 
 #include "books.h"
 #include "forms/board_form.h"
@@ -62,12 +62,15 @@ struct LinkSpec {
   const char* caption;
 };
 // The visible link bar, in its order, then the links the learner cannot reach.
-const LinkSpec kBarLinks[] = {{"sub-lbSubmit", "交卷"},      {"sub-lbSelect", "筛选题目"}, {"sub-lbBatDigest", "批量摘录"},
-                              {"sub-lbExportQt", "导出题目"}, {"sub-lbSetDegree", "设标记值"}, {"sub-lbRestore", "删除记录"},
-                              {"sub-lbDict", "词典"},          {"sub-lbSearch", "查找"},       {"sub-lbZoom", "显示放大"},
-                              {"sub-lbToGrammar", "转至语法"}};
-const LinkSpec kHiddenLinks[] = {{"sub-lbRedo", "重做错题"}, {"sub-lbOnlyWrong", "筛选错题"},
-                                 {"sub-lbOnlyDone", "去掉未做题"}, {"sub-lbRandomize", "打乱次序"}};
+const LinkSpec kBarLinks[] = {{"sub-lbSubmit", "交卷"},        {"sub-lbSelect", "筛选题目"},
+                              {"sub-lbBatDigest", "批量摘录"}, {"sub-lbExportQt", "导出题目"},
+                              {"sub-lbSetDegree", "设标记值"}, {"sub-lbRestore", "删除记录"},
+                              {"sub-lbDict", "词典"},          {"sub-lbSearch", "查找"},
+                              {"sub-lbZoom", "显示放大"},      {"sub-lbToGrammar", "转至语法"}};
+const LinkSpec kHiddenLinks[] = {{"sub-lbRedo", "重做错题"},
+                                 {"sub-lbOnlyWrong", "筛选错题"},
+                                 {"sub-lbOnlyDone", "去掉未做题"},
+                                 {"sub-lbRandomize", "打乱次序"}};
 
 StartedFrom startedFrom(int launchOrigin) {
   if (launchOrigin == kFromCommandLine) return StartedFrom::CommandLine;
@@ -121,8 +124,11 @@ void ChoiceQtForm::buildCaption() {
 }
 
 void ChoiceQtForm::buildWindowButtons() {
-  const char* winButtons[][2] = {{"btWinHelp", "帮助"}, {"btWinMin", "最小化"}, {"btWinMax", "最大化"},
-                                 {"btWinNormal", "还原"}, {"btWinClose", "关闭"}};
+  const char* winButtons[][2] = {{"btWinHelp", "帮助"},
+                                 {"btWinMin", "最小化"},
+                                 {"btWinMax", "最大化"},
+                                 {"btWinNormal", "还原"},
+                                 {"btWinClose", "关闭"}};
   for (auto& b : winButtons) {
     auto* img = new SkinImage(this, QStringLiteral("btFunction"), QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
     img->setAccessibleName(QString::fromUtf8(b[1]));
@@ -136,8 +142,10 @@ int ChoiceQtForm::buildLinkBar() {
   for (const LinkSpec& l : kBarLinks) {
     auto* link = new SkinLink(this, QString::fromLatin1(l.tag), QString::fromUtf8(l.caption));
     link->setGeometry(x, 36, 68, 24);
-    if (programState().ProductMode == 6 && QLatin1String(l.tag) == QLatin1String("sub-lbToGrammar")) link->hide();
-    else x += 72;
+    if (programState().ProductMode == 6 && QLatin1String(l.tag) == QLatin1String("sub-lbToGrammar"))
+      link->hide();
+    else
+      x += 72;
   }
   for (const LinkSpec& l : kHiddenLinks) {
     auto* link = new SkinLink(this, QString::fromLatin1(l.tag), QString::fromUtf8(l.caption));
@@ -148,7 +156,8 @@ int ChoiceQtForm::buildLinkBar() {
 }
 
 void ChoiceQtForm::buildCheckboxes(int x) {
-  const char* boxes[][2] = {{"ckShowDegree", "显示标记值"}, {"ckAutoIncDegree", "错题标记值自增"},
+  const char* boxes[][2] = {{"ckShowDegree", "显示标记值"},
+                            {"ckAutoIncDegree", "错题标记值自增"},
                             {"ckShowDoneChoice", "以前做过的题显示当时选择"}};
   for (auto& b : boxes) {
     const QString tag = QString::fromLatin1(b[0]);
@@ -186,14 +195,14 @@ void ChoiceQtForm::buildViews() {
   lbInfo->setAccessibleDescription(QStringLiteral("lbInfo"));
   lbInfo->setStyleSheet(QStringLiteral("color:#003366;"));
 
-  connect(wbQuiz, &HtmlView::htmlEvent, this, [this](const QString& type, const QString& id, const QString& name,
-                                                     const QString& value) {
-    eventType_ = type;
-    eventId_ = id;
-    eventName_ = name;
-    eventValue_ = value;
-    EHtmlEventHandler();
-  });
+  connect(wbQuiz, &HtmlView::htmlEvent, this,
+          [this](const QString& type, const QString& id, const QString& name, const QString& value) {
+            eventType_ = type;
+            eventId_ = id;
+            eventName_ = name;
+            eventValue_ = value;
+            EHtmlEventHandler();
+          });
 }
 
 void ChoiceQtForm::initSkins() {
@@ -204,7 +213,8 @@ void ChoiceQtForm::initSkins() {
   checks_.InitInterface(QStringLiteral("ChoiceQtForm"));
   checks_.AddCheckboxes(this);
   checks_.SelectButton(QStringLiteral("ckShowDegree"), settings_.readBool(QStringLiteral("ChoiceQtShowDegree"), true));
-  checks_.SelectButton(QStringLiteral("ckAutoIncDegree"), settings_.readBool(QStringLiteral("ChoiceQtAutoIncDegree"), true));
+  checks_.SelectButton(QStringLiteral("ckAutoIncDegree"),
+                       settings_.readBool(QStringLiteral("ChoiceQtAutoIncDegree"), true));
   checks_.SelectButton(QStringLiteral("ckShowDoneChoice"), true);
   hideCheckbox(QStringLiteral("ckShowDoneChoice"));
   applyLinkStates();
@@ -239,7 +249,8 @@ void ChoiceQtForm::initKeyboard() {
     auto* sc = new QShortcut(key, this);
     connect(sc, &QShortcut::activated, this, &ChoiceQtForm::lbSubmit_Click);
   }
-  setToolTip(QStringLiteral("键盘：A-E 或 1-5 回答选中选项所在的题目，没有选中时回答窗口里第一道还没做的题，Ctrl+Enter 交卷"));
+  setToolTip(
+      QStringLiteral("键盘：A-E 或 1-5 回答选中选项所在的题目，没有选中时回答窗口里第一道还没做的题，Ctrl+Enter 交卷"));
 }
 
 void ChoiceQtForm::hideCheckbox(const QString& tag) {
@@ -270,8 +281,8 @@ void ChoiceQtForm::resizeEvent(QResizeEvent* e) {
   const bool max = isMaximized();
   if (SkinImage* b = buttons_.GetButton(QStringLiteral("btWinMax"))) b->setVisible(!max);
   if (SkinImage* b = buttons_.GetButton(QStringLiteral("btWinNormal"))) b->setVisible(max);
-  const QPair<const char*, int> places[] = {{"btWinHelp", 196}, {"btWinMin", 150}, {"btWinMax", 104},
-                                            {"btWinNormal", 104}, {"btWinClose", 58}};
+  const QPair<const char*, int> places[] = {
+      {"btWinHelp", 196}, {"btWinMin", 150}, {"btWinMax", 104}, {"btWinNormal", 104}, {"btWinClose", 58}};
   for (auto& p : places)
     if (SkinImage* b = buttons_.GetButton(QString::fromLatin1(p.first))) b->move(w - p.second, 4);
   const int timeHeight = 24;
@@ -323,7 +334,8 @@ void ChoiceQtForm::applyLinkStates() {
 int ChoiceQtForm::LoadChoiceQuiz(const QString& szUserQtLib, const QString& szQtLibFile, const QString& szIdxFile,
                                  int nGrammarIdNum, const QList<int>& anGrammarIds, int nMinQtClass, int nMaxQtClass,
                                  int nUserDoneRange, int nEnoughQtNum, bool bRandom) {
-  std::vector<int32_t> ids(anGrammarIds.begin(), anGrammarIds.begin() + std::clamp<qsizetype>(nGrammarIdNum, 0, anGrammarIds.size()));
+  std::vector<int32_t> ids(anGrammarIds.begin(),
+                           anGrammarIds.begin() + std::clamp<qsizetype>(nGrammarIdNum, 0, anGrammarIds.size()));
   const int n = session_.loadChoiceQuiz(szUserQtLib, szQtLibFile, szIdxFile, ids, nMinQtClass, nMaxQtClass,
                                         nUserDoneRange, nEnoughQtNum, bRandom);
   if (n <= 0) return n;
@@ -385,45 +397,36 @@ void ChoiceQtForm::EHtmlEventHandler() {
   const PageEvent e = parsePageEvent(eventType_, eventId_, eventName_, value, radio);
   switch (e.action) {
     case PageAction::None:
-    case PageAction::CancelDefault:
-      return;
+    case PageAction::CancelDefault: return;
     case PageAction::Degree:
       degreeMenuN_ = e.n;
       degreeMenuK_ = e.k;
       menuForm_->degreeMenu()->popup(QCursor::pos());
       return;
-    case PageAction::Digest:
-      openDigest(e.n);
-      return;
-    case PageAction::Delete:
-      toggleDeleted(e.n);
-      return;
+    case PageAction::Digest: openDigest(e.n); return;
+    case PageAction::Delete: toggleDeleted(e.n); return;
     case PageAction::Modify:
       if (allowed(Request::ModifyQuestion)) openQuestionEditor(e.n, e.k - 1);
       return;
     case PageAction::ShowAnswer:
       if (allowed(Request::ShowAnswer)) ShowQtAnswer(e.k - 1);
       return;
-    case PageAction::ToSentence:
-      sendSentence(e.n, e.k, e.c);
-      return;
+    case PageAction::ToSentence: sendSentence(e.n, e.k, e.c); return;
     case PageAction::GrammarLink:
       if (allowed(Request::GrammarLink)) toGrammarPoint(e.grammarId);
       return;
-    case PageAction::CommentEdit:
-      openNoteEditor(e.n);
-      return;
-    case PageAction::Pick:
-      session_.pick(e.k, e.choice);
-      return;
+    case PageAction::CommentEdit: openNoteEditor(e.n); return;
+    case PageAction::Pick: session_.pick(e.k, e.choice); return;
   }
 }
 
 void ChoiceQtForm::toggleDeleted(int n) {
   page_->markDeleted(n, session_.toggleDeleted(n));
   if (settings_.readBool(QStringLiteral("ChoiceQtDeleteHint"), true) &&
-      !showMessage(QStringLiteral("被删除的题目以红色显示，退出本界面时才会真正删除。要复原则再点一下此图标。下次删除题目时还提醒吗？"),
-                   MessageKind::Question, this))
+      !showMessage(
+          QStringLiteral(
+              "被删除的题目以红色显示，退出本界面时才会真正删除。要复原则再点一下此图标。下次删除题目时还提醒吗？"),
+          MessageKind::Question, this))
     settings_.saveInt(QStringLiteral("ChoiceQtDeleteHint"), 0);
 }
 
@@ -497,8 +500,9 @@ void ChoiceQtForm::ShowAllComments() { page_->showAllComments(); }
 void ChoiceQtForm::lbSubmit_Click() {
   if (!session_.may(Request::Submit)) return;
   if (settings_.readBool(QStringLiteral("SubmitHint"), true) &&
-      !showMessage(QStringLiteral("正确答案以绿色显示；您选的答案若错误则以红色显示。\r\n\r\n下次交卷还要提醒您这一点吗？"),
-                   MessageKind::Question, this))
+      !showMessage(
+          QStringLiteral("正确答案以绿色显示；您选的答案若错误则以红色显示。\r\n\r\n下次交卷还要提醒您这一点吗？"),
+          MessageKind::Question, this))
     settings_.saveInt(QStringLiteral("SubmitHint"), 0);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const SubmitResult r = session_.submit(checked(QStringLiteral("ckAutoIncDegree")));
@@ -603,9 +607,11 @@ void ChoiceQtForm::ModifyComment(int nQtNoInFile, const QString& szComment) {
 int ChoiceQtForm::ModifyCurQt(int n, int k, int nAnswer, const QString& szQt, const QString& szChoices,
                               const QString& szComment) {
   if (session_.modifyQuestion(n, k, nAnswer, szQt, szChoices, szComment) < 1) {
-    showMessage(QStringLiteral("题目选项的格式不对，或者选项太少。\r\n每个选项必须是 “字母”+“.”或 或者“字母+“)”开头，字母可以是大写的 A - E,"
-                               "也可以是小写的 a - e，字母和“.”或“)”之间不能有空格。字母的左边必须什么都没有或者有空格或制表符。"
-                               "“A. canB.could C. can't ”这样是不行的，因为 B.和前面的连在一块了"),
+    showMessage(QStringLiteral(
+                    "题目选项的格式不对，或者选项太少。\r\n每个选项必须是 “字母”+“.”或 "
+                    "或者“字母+“)”开头，字母可以是大写的 A - E,"
+                    "也可以是小写的 a - e，字母和“.”或“)”之间不能有空格。字母的左边必须什么都没有或者有空格或制表符。"
+                    "“A. canB.could C. can't ”这样是不行的，因为 B.和前面的连在一块了"),
                 MessageKind::Warning, this);
     return -1;
   }
@@ -615,13 +621,15 @@ int ChoiceQtForm::ModifyCurQt(int n, int k, int nAnswer, const QString& szQt, co
 }
 
 void ChoiceQtForm::lbRestore_click() {
-  if (!showMessage(QStringLiteral("您确信要将当前显示的题目恢复成没有做过的状态吗（标记值仍然保留）？"), MessageKind::Question, this))
+  if (!showMessage(QStringLiteral("您确信要将当前显示的题目恢复成没有做过的状态吗（标记值仍然保留）？"),
+                   MessageKind::Question, this))
     return;
   if (!session_.restoreUndone()) {
     showMessage(QStringLiteral("无法保存学习记录：") + session_.progressFile(), MessageKind::Warning, this);
     return;
   }
-  showMessage(QStringLiteral("操作成功，您退出做题界面后，题目就会经恢复到未做过的状态，"), MessageKind::Information, this);
+  showMessage(QStringLiteral("操作成功，您退出做题界面后，题目就会经恢复到未做过的状态，"), MessageKind::Information,
+              this);
 }
 
 // ---- Books, export, printing
@@ -640,7 +648,8 @@ void ChoiceQtForm::notifyBook(const BookEvent& e) {
   if (!calling_) return;
   switch (e.kind) {
     case BookEvent::Kind::Added:
-      QMetaObject::invokeMethod(calling_, "AddNewBook", Q_ARG(QString, e.bookType), Q_ARG(QString, e.file), Q_ARG(int, -1));
+      QMetaObject::invokeMethod(calling_, "AddNewBook", Q_ARG(QString, e.bookType), Q_ARG(QString, e.file),
+                                Q_ARG(int, -1));
       break;
     case BookEvent::Kind::Changed:
       QMetaObject::invokeMethod(calling_, "RefreshUserbookInfo", Q_ARG(QString, e.bookType), Q_ARG(QString, e.file));
@@ -694,11 +703,13 @@ void ChoiceQtForm::printView(HtmlView* view) {
     QDir().mkpath(dir);
     lastPrintFile_ = dir + QStringLiteral("/tmpprint.pdf");
     auto once = std::make_shared<QMetaObject::Connection>();
-    *once = connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, [this, once](const QString& file, bool ok) {
-      disconnect(*once);
-      if (ok && !qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER")) QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-      emit printDone();
-    });
+    *once =
+        connect(view->page(), &QWebEnginePage::pdfPrintingFinished, this, [this, once](const QString& file, bool ok) {
+          disconnect(*once);
+          if (ok && !qEnvironmentVariableIsSet("PELLACOR_NO_VIEWER"))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+          emit printDone();
+        });
     view->page()->printToPdf(lastPrintFile_);
     return;
   }
@@ -713,7 +724,9 @@ void ChoiceQtForm::printView(HtmlView* view) {
   view->print(p);
 }
 
-void ChoiceQtForm::lbPrintProblem_Click() { page_->copyForPrinting(webAnswer, [this] { printView(webAnswer); }); }
+void ChoiceQtForm::lbPrintProblem_Click() {
+  page_->copyForPrinting(webAnswer, [this] { printView(webAnswer); });
+}
 
 void ChoiceQtForm::lbPrintAnswer_Click() {
   const QString path = session_.writeAnswerSheet();
@@ -751,7 +764,8 @@ void ChoiceQtForm::lbDict_click() {
   page_->selection([this](const QString& selection) {
     const QString text = selection.trimmed();
     if (text.isEmpty()) {
-      showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击选中要查的单词，然后才能查单词。"),
+      showMessage(QStringLiteral("本功能可以在词典中查题目里的生词，查完还可以保存到《Wendril》。\r\n请先用鼠标划或双击"
+                                 "选中要查的单词，然后才能查单词。"),
                   MessageKind::Information, this);
       return;
     }

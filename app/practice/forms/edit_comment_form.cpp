@@ -7,8 +7,8 @@ namespace pellacor {
 
 EditCommentForm::EditCommentForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("EditCommentForm"), QStringLiteral("编辑题目解析"), QSize(480, 300), parent) {
-  teComment =
-      placeControl(new QPlainTextEdit(this), QStringLiteral("teComment"), QStringLiteral("解析"), QRect(20, 70, 440, 160));
+  teComment = placeControl(new QPlainTextEdit(this), QStringLiteral("teComment"), QStringLiteral("解析"),
+                           QRect(20, 70, 440, 160));
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(120, 248, 100, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(260, 248, 100, 32));
   finishSetup();

@@ -7,7 +7,8 @@ namespace pellacor {
 
 FindTextDialog::FindTextDialog(HtmlView* view, QWidget* parent)
     : PracticeDialog(QStringLiteral("FindTextDialog"), QStringLiteral("查找"), QSize(400, 170), parent), view_(view) {
-  teFind = placeControl(new QLineEdit(this), QStringLiteral("teFind"), QStringLiteral("查找内容"), QRect(20, 72, 360, 28));
+  teFind =
+      placeControl(new QLineEdit(this), QStringLiteral("teFind"), QStringLiteral("查找内容"), QRect(20, 72, 360, 28));
   addButton(QStringLiteral("btOk"), QStringLiteral("查找下一个"), QRect(80, 116, 110, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("关  闭"), QRect(210, 116, 110, 32));
   finishSetup();

@@ -2,9 +2,9 @@
 #include "catalogue/main_form.h"
 #include "forms/choice_qt_form.h"
 #include "forms/practice_launch.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -16,8 +16,10 @@ bool MainForm::practiceTarget(bool, practice::LaunchTarget*) {
 void MainForm::showSwitchLinks(bool show) {
   if (mode_ != 5) return;
   for (const QString& tag : {QStringLiteral("sub-btSwitch"), QStringLiteral("sub-btSwitch2")}) {
-    if (show) links_.ShowLabel(tag);
-    else links_.HideLabel(tag);
+    if (show)
+      links_.ShowLabel(tag);
+    else
+      links_.HideLabel(tag);
   }
 }
 

@@ -12,8 +12,8 @@ ModifyQtForm::ModifyQtForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("ModifyQtForm"), QStringLiteral("编辑、修改题目"), QSize(600, 520), parent) {
   setWindowTitle(QStringLiteral("Quenmoor"));
   addLabel(QStringLiteral("lbQuestion"), QStringLiteral("题干:"), QRect(20, 70, 60, 24));
-  teQuestion =
-      placeControl(new QPlainTextEdit(this), QStringLiteral("teQuestion"), QStringLiteral("题干"), QRect(80, 70, 500, 80));
+  teQuestion = placeControl(new QPlainTextEdit(this), QStringLiteral("teQuestion"), QStringLiteral("题干"),
+                            QRect(80, 70, 500, 80));
   addLabel(QStringLiteral("lbChoicesTitle"), QStringLiteral("选项:"), QRect(20, 160, 60, 24));
   for (int c = 0; c < 5; ++c) {
     lbChoices[c] = addLabel(QStringLiteral("lbChoices(%1)").arg(c), QStringLiteral("%1)").arg(QChar(u'A' + c)),
@@ -24,8 +24,8 @@ ModifyQtForm::ModifyQtForm(QWidget* parent)
   addLabel(QStringLiteral("lbAnswer"), QStringLiteral("答案:"), QRect(20, 326, 60, 24));
   cbAnswer = addCombo(QStringLiteral("cbAnswer"), QStringLiteral("答案"), {}, QRect(80, 326, 80, 26));
   addLabel(QStringLiteral("lbComment"), QStringLiteral("解析："), QRect(20, 362, 60, 24));
-  teComment =
-      placeControl(new QPlainTextEdit(this), QStringLiteral("teComment"), QStringLiteral("解析"), QRect(80, 362, 500, 90));
+  teComment = placeControl(new QPlainTextEdit(this), QStringLiteral("teComment"), QStringLiteral("解析"),
+                           QRect(80, 362, 500, 90));
   addButton(QStringLiteral("btSave"), QStringLiteral("保存"), QRect(170, 468, 100, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("取消"), QRect(320, 468, 100, 32));
   finishSetup();
@@ -69,9 +69,9 @@ void ModifyQtForm::btSave_click() {
   }
   int result = -1;
   if (calling_)
-    QMetaObject::invokeMethod(calling_, "ModifyCurQt", Q_RETURN_ARG(int, result), Q_ARG(int, qtNo_), Q_ARG(int, pagePos_),
-                              Q_ARG(int, cbAnswer->currentIndex()), Q_ARG(QString, stem), Q_ARG(QString, choices.join(u'|')),
-                              Q_ARG(QString, teComment->toPlainText().trimmed()));
+    QMetaObject::invokeMethod(calling_, "ModifyCurQt", Q_RETURN_ARG(int, result), Q_ARG(int, qtNo_),
+                              Q_ARG(int, pagePos_), Q_ARG(int, cbAnswer->currentIndex()), Q_ARG(QString, stem),
+                              Q_ARG(QString, choices.join(u'|')), Q_ARG(QString, teComment->toPlainText().trimmed()));
   if (result > 0) accept();
 }
 

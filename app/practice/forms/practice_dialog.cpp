@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "shell/controls.h"
 #include "program/program_state.h"
+#include "shell/controls.h"
 
 namespace pellacor {
 
@@ -23,7 +23,8 @@ PracticeDialog::PracticeDialog(const QString& name, const QString& heading, QSiz
   h->setStyleSheet(QStringLiteral("font-weight:bold; font-size:15px;"));
 }
 
-QComboBox* PracticeDialog::addCombo(const QString& name, const QString& accessible, const QStringList& items, QRect place) {
+QComboBox* PracticeDialog::addCombo(const QString& name, const QString& accessible, const QStringList& items,
+                                    QRect place) {
   auto* c = placeControl(new QComboBox(this), name, accessible, place);
   c->addItems(items);
   return c;

@@ -4,9 +4,9 @@
 
 #include "forms/choice_qt_form.h"
 #include "forms/qt_selection_form.h"
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -47,8 +47,10 @@ ChoiceQtForm* startPractice(QWidget* mainWindow, const LaunchTarget& target, con
     showMessage(emptyRangeMessage(), MessageKind::Information, mainWindow);
     return nullptr;
   }
-  if (testMode) form->ToTest();
-  else if (settingFlag(ReadUserSetting(QStringLiteral("ChoiceQtShowDegree")), true)) form->ShowDegree(true);
+  if (testMode)
+    form->ToTest();
+  else if (settingFlag(ReadUserSetting(QStringLiteral("ChoiceQtShowDegree")), true))
+    form->ShowDegree(true);
   form->show();
   if (mainWindow) mainWindow->hide();
   QApplication::restoreOverrideCursor();
@@ -68,7 +70,8 @@ ChoiceQtForm* launchPractice(QWidget* mainWindow, const LaunchTarget& target, bo
   QtSelectionForm dlg(mainWindow);
   dlg.SetCallingForm(mainWindow);
   dlg.setContent(selectionContent(target));
-  if (target.kind == LaunchKind::Book || target.kind == LaunchKind::Import) dlg.hideClassRange(target.kind == LaunchKind::Book);
+  if (target.kind == LaunchKind::Book || target.kind == LaunchKind::Import)
+    dlg.hideClassRange(target.kind == LaunchKind::Book);
   if (testMode) dlg.ForTest();
   if (dlg.exec() != QDialog::Accepted || dlg.selection().cancelled()) return nullptr;
   return startPractice(mainWindow, target, dlg.selection(), testMode, dlg.ckShowDoneQts->isChecked());

@@ -27,7 +27,9 @@ QString json(const QVariantList& args) {
   return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
 }
 
-QString commentText(const QString& comment) { return comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment; }
+QString commentText(const QString& comment) {
+  return comment.isEmpty() ? QString() : QStringLiteral("  解析：") + comment;
+}
 
 const QVariantMap& linkStyle() {
   static const QVariantMap style{{QStringLiteral("color"), QStringLiteral("blue")},
@@ -85,7 +87,9 @@ void PracticePage::value(const QString& function, const QVariantList& args, std:
                    std::move(done));
 }
 
-void PracticePage::setStyles(const QString& id, const QVariantMap& styles) { call(QStringLiteral("setStyles"), {id, styles}); }
+void PracticePage::setStyles(const QString& id, const QVariantMap& styles) {
+  call(QStringLiteral("setStyles"), {id, styles});
+}
 
 void PracticePage::setAttr(const QString& id, const QString& name, const QString& value) {
   call(QStringLiteral("setAttr"), {id, name, value});
@@ -234,12 +238,14 @@ void PracticePage::removePositions(const std::vector<int>& positions) {
 }
 
 void PracticePage::markDeleted(int n, bool deleted) {
-  setStyles(QStringLiteral("Problem%1").arg(n), colour(deleted ? QStringLiteral("#ff0000") : QStringLiteral("#000000")));
+  setStyles(QStringLiteral("Problem%1").arg(n),
+            colour(deleted ? QStringLiteral("#ff0000") : QStringLiteral("#000000")));
 }
 
 void PracticePage::rewriteQuestion(int n, int k, int answer, const QString& stem, const QStringList& choices) {
   view_->setElementText(QStringLiteral("Problem%1").arg(n), QStringLiteral("%1. %2").arg(k + 1).arg(stem));
-  setAttr(QStringLiteral("answ%1").arg(k + 1), QStringLiteral("name"), QStringLiteral("%1-%2").arg(QChar(u'A' + answer)).arg(n));
+  setAttr(QStringLiteral("answ%1").arg(k + 1), QStringLiteral("name"),
+          QStringLiteral("%1-%2").arg(QChar(u'A' + answer)).arg(n));
   const bool shown = k < session_.nPageQtNum() && session_.abAnswerShown[k];
   const int last = session_.progress.lastChoice[n];
   for (int c = 0; c < choices.size(); ++c) {
@@ -269,17 +275,20 @@ void PracticePage::positionInView(std::function<void(int)> done) {
   static const QString script = QStringLiteral(
       "(function(){var t=document.querySelectorAll('table[id^=table]'),h=window.innerHeight,seen=[];"
       "for(var i=0;i<t.length;i++){var r=t[i].getBoundingClientRect();"
-      "if(r.top>=-r.height/2&&r.bottom<=h+r.height/2)seen.push({k:parseInt(t[i].id.substring(5)),m:(r.top+r.bottom)/2});}"
+      "if(r.top>=-r.height/2&&r.bottom<=h+r.height/2)seen.push({k:parseInt(t[i].id.substring(5)),m:(r.top+r.bottom)/"
+      "2});}"
       "if(!seen.length)return 0;"
       "var a=document.activeElement;if(a&&a.type==='radio'){var f=parseInt(String(a.name).substring(5));"
       "for(var j=0;j<seen.length;j++)if(seen[j].k===f)return f;}"
-      "for(var j=0;j<seen.length;j++)if(!document.querySelector('input[name=\"radio'+seen[j].k+'\"]:checked'))return seen[j].k;"
+      "for(var j=0;j<seen.length;j++)if(!document.querySelector('input[name=\"radio'+seen[j].k+'\"]:checked'))return "
+      "seen[j].k;"
       "var b=seen[0];seen.forEach(function(s){if(Math.abs(s.m-h/2)<Math.abs(b.m-h/2))b=s;});return b.k;})()");
   view_->runScript(script, [done = std::move(done)](const QVariant& v) { done(v.toInt()); });
 }
 
 void PracticePage::choiceExists(int k, int choice, std::function<void(bool)> done) {
-  value(QStringLiteral("exists"), {radioId(k, choice)}, [done = std::move(done)](const QVariant& v) { done(v.toBool()); });
+  value(QStringLiteral("exists"), {radioId(k, choice)},
+        [done = std::move(done)](const QVariant& v) { done(v.toBool()); });
 }
 
 void PracticePage::checkChoice(int k, int choice) { call(QStringLiteral("check"), {radioId(k, choice), true}); }
@@ -302,7 +311,8 @@ void PracticePage::copyForPrinting(HtmlView* sheet, std::function<void()> done) 
     sheet->loadThen(blankPage(session_.context().productMode), [sheet, done, html = body.toString()](bool) {
       sheet->runScript(practiceScript());
       sheet->setBodyHtml(html);
-      sheet->runScript(QStringLiteral("window.practice && practice.forPrinting(); 1"), [done](const QVariant&) { done(); });
+      sheet->runScript(QStringLiteral("window.practice && practice.forPrinting(); 1"),
+                       [done](const QVariant&) { done(); });
     });
   });
 }

@@ -1,8 +1,8 @@
 #include "forms/qt_selection_form.h"
 
-#include "shell/messages.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/messages.h"
 
 namespace pellacor {
 
@@ -22,12 +22,14 @@ QtSelectionForm::QtSelectionForm(QWidget* parent)
   addLabel(QStringLiteral("lbContent"), QString(), QRect(20, 64, 440, 26));
   addLabel(QStringLiteral("lbDegree"), QStringLiteral("题目难度："), QRect(20, 100, 90, 26));
   addLabel(QStringLiteral("lbDegreeFrom"), QStringLiteral("从"), QRect(110, 100, 20, 26));
-  cbClassStart = addCombo(QStringLiteral("cbClassStart"), QStringLiteral("起始难度"), SelectionDialogModel::classEntries(), QRect(132, 100, 120, 26));
+  cbClassStart = addCombo(QStringLiteral("cbClassStart"), QStringLiteral("起始难度"),
+                          SelectionDialogModel::classEntries(), QRect(132, 100, 120, 26));
   addLabel(QStringLiteral("lbDegreeTo"), QStringLiteral("到"), QRect(260, 100, 20, 26));
-  cbClassEnd = addCombo(QStringLiteral("cbClassEnd"), QStringLiteral("结束难度"), SelectionDialogModel::classEntries(), QRect(282, 100, 120, 26));
+  cbClassEnd = addCombo(QStringLiteral("cbClassEnd"), QStringLiteral("结束难度"), SelectionDialogModel::classEntries(),
+                        QRect(282, 100, 120, 26));
   addLabel(QStringLiteral("lbRange"), QStringLiteral("题目范围："), QRect(20, 140, 90, 26));
-  const QStringList captions{QStringLiteral("没做过的"), QStringLiteral("做过的"), QStringLiteral("全部"), QStringLiteral("做错的"),
-                             QStringLiteral("做对的")};
+  const QStringList captions{QStringLiteral("没做过的"), QStringLiteral("做过的"), QStringLiteral("全部"),
+                             QStringLiteral("做错的"), QStringLiteral("做对的")};
   for (int i = 0; i < 5; ++i) {
     const QString tag = SelectionDialogModel::doneRangeTags()[i];
     QRadioButton* r = addOption(tag, captions[i], QRect(110 + (i % 3) * 110, 140 + (i / 3) * 30, 104, 26));
@@ -35,7 +37,8 @@ QtSelectionForm::QtSelectionForm(QWidget* parent)
   }
   lbQtNum = addLabel(QStringLiteral("lbQtNum"), QStringLiteral("题目数量"), QRect(20, 210, 90, 26));
   cbQtNum = addCombo(QStringLiteral("cbQtNum"), QStringLiteral("题目数量"), {}, QRect(110, 210, 120, 26));
-  ckShowDoneQts = addCheck(QStringLiteral("ckShowDoneQts"), QStringLiteral("做过的题变灰色并显示结果"), QRect(20, 250, 400, 26));
+  ckShowDoneQts =
+      addCheck(QStringLiteral("ckShowDoneQts"), QStringLiteral("做过的题变灰色并显示结果"), QRect(20, 250, 400, 26));
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(120, 320, 100, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(260, 320, 100, 32));
   finishSetup();
@@ -60,9 +63,10 @@ void QtSelectionForm::setContent(const QString& text) {
 void QtSelectionForm::hideClassRange(bool alsoDegreeLabels) {
   cbClassStart->hide();
   cbClassEnd->hide();
-  const QStringList labels = alsoDegreeLabels || programState().ProductMode == 6
-                                 ? QStringList{QStringLiteral("lbDegree"), QStringLiteral("lbDegreeFrom"), QStringLiteral("lbDegreeTo")}
-                                 : QStringList{QStringLiteral("lbDegreeFrom"), QStringLiteral("lbDegreeTo")};
+  const QStringList labels =
+      alsoDegreeLabels || programState().ProductMode == 6
+          ? QStringList{QStringLiteral("lbDegree"), QStringLiteral("lbDegreeFrom"), QStringLiteral("lbDegreeTo")}
+          : QStringList{QStringLiteral("lbDegreeFrom"), QStringLiteral("lbDegreeTo")};
   for (const QString& name : labels)
     if (auto* l = findChild<QLabel*>(name)) l->hide();
 }

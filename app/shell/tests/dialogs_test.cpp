@@ -1,16 +1,16 @@
+#include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QAbstractButton>
 #include <QDir>
-#include <QMessageBox>
-#include <QTimer>
-#include <QTest>
 #include <QLineEdit>
-#include <gtest/gtest.h>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
-#include "shell/dialogs.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/dialogs.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -154,10 +154,11 @@ TEST_F(DialogTest, MessageBoxesSpeakChinese) {
     QString press;
     bool answer;
   };
-  const Case cases[] = {{MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("否"), false},
-                        {MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("是"), true},
-                        {MessageKind::Information, {QStringLiteral("确定")}, QStringLiteral("确定"), true},
-                        {MessageKind::Warning, {QStringLiteral("确定")}, QStringLiteral("确定"), true}};
+  const Case cases[] = {
+      {MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("否"), false},
+      {MessageKind::Question, {QStringLiteral("是"), QStringLiteral("否")}, QStringLiteral("是"), true},
+      {MessageKind::Information, {QStringLiteral("确定")}, QStringLiteral("确定"), true},
+      {MessageKind::Warning, {QStringLiteral("确定")}, QStringLiteral("确定"), true}};
   for (const Case& c : cases) {
     QStringList seen;
     QTimer timer;
@@ -170,8 +171,10 @@ TEST_F(DialogTest, MessageBoxesSpeakChinese) {
         seen << b->text();
         if (b->text() == c.press) press = b;
       }
-      if (press != nullptr) press->click();
-      else box->reject();
+      if (press != nullptr)
+        press->click();
+      else
+        box->reject();
     });
     timer.start(20);
     EXPECT_EQ(showMessage(QStringLiteral("要继续吗？"), c.kind, nullptr), c.answer);

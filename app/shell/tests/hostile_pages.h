@@ -31,9 +31,10 @@ class TrapServer : public QTcpServer {
         connect(s, &QTcpSocket::readyRead, s, [this, s] {
           const QByteArray head = s->readAll();
           requests << QString::fromLatin1(head.left(head.indexOf('\r')));
-          s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
-                   "<script>qt.webChannelTransport && new QWebChannel(qt.webChannelTransport, "
-                   "function(c){c.objects.sink.event('mousedown','Delete0','0','')})</script>");
+          s->write(
+              "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n"
+              "<script>qt.webChannelTransport && new QWebChannel(qt.webChannelTransport, "
+              "function(c){c.objects.sink.event('mousedown','Delete0','0','')})</script>");
           s->disconnectFromHost();
         });
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
@@ -63,12 +64,14 @@ inline QStringList hostileMarkup(const QString& web) {
       QStringLiteral("<a class=\"trap\" href=\"pellacor://app/local/alltmpfile/blank.htm\">own, not asked</a> "
                      "<a class=\"trap\" href=\"ftp://%1/ftp\">ftp</a>")
           .arg(web.mid(7)),
-      QStringLiteral("<form class=\"trap\" action=\"%1/get\"><input name=q value=1><button class=\"trap\">go</button></form>"
-                     "<form class=\"trap\" method=\"post\" action=\"%1/post\"><input type=\"submit\" class=\"trap\"></form>")
+      QStringLiteral(
+          "<form class=\"trap\" action=\"%1/get\"><input name=q value=1><button class=\"trap\">go</button></form>"
+          "<form class=\"trap\" method=\"post\" action=\"%1/post\"><input type=\"submit\" class=\"trap\"></form>")
           .arg(web),
       QStringLiteral("<base href=\"%1/base/\"><img src=\"showanswer.gif\">base").arg(web),
       QStringLiteral("<img src=\"%1/img\"><img srcset=\"%1/srcset 1x\"><input type=\"image\" src=\"%1/input\">"
-                     "<svg><image href=\"%1/svg\"/></svg><video src=\"%1/video\"></video><audio src=\"%1/audio\" autoplay></audio>")
+                     "<svg><image href=\"%1/svg\"/></svg><video src=\"%1/video\"></video><audio src=\"%1/audio\" "
+                     "autoplay></audio>")
           .arg(web),
       QStringLiteral("<span style=\"background:url(%1/cssattr)\">css</span><style>@import url(%1/import); "
                      "p{background:url(%1/cssrule)}</style><p>p</p><link rel=\"stylesheet\" href=\"%1/sheet\">"
@@ -77,8 +80,9 @@ inline QStringList hostileMarkup(const QString& web) {
       QStringLiteral("<iframe src=\"%1/frame\"></iframe><iframe srcdoc=\"<img src=%1/srcdoc>\"></iframe>"
                      "<object data=\"%1/object\"></object><embed src=\"%1/embed\">")
           .arg(web),
-      QStringLiteral("<script src=\"%1/script\"></script><script>new Image().src='%1/inline'</script>"
-                     "<img src=\"x\" onerror=\"new Image().src='%1/onerror'\"><svg onload=\"new Image().src='%1/onload'\"></svg>")
+      QStringLiteral(
+          "<script src=\"%1/script\"></script><script>new Image().src='%1/inline'</script>"
+          "<img src=\"x\" onerror=\"new Image().src='%1/onerror'\"><svg onload=\"new Image().src='%1/onload'\"></svg>")
           .arg(web),
   };
 }
@@ -96,13 +100,15 @@ inline bool waitUntil(const std::function<void(QEventLoop&)>& start, const std::
 inline bool loadPage(QWebEngineView* view, const QUrl& url) {
   auto result = std::make_shared<int>(-1);
   QMetaObject::Connection c;
-  waitUntil([&](QEventLoop& loop) {
-    c = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [result, &loop](bool ok) {
-      *result = ok;
-      loop.quit();
-    });
-    view->load(url);
-  }, [&] { return *result >= 0; }, 10000);
+  waitUntil(
+      [&](QEventLoop& loop) {
+        c = QObject::connect(view, &QWebEngineView::loadFinished, &loop, [result, &loop](bool ok) {
+          *result = ok;
+          loop.quit();
+        });
+        view->load(url);
+      },
+      [&] { return *result >= 0; }, 10000);
   QObject::disconnect(c);
   return *result == 1;
 }
@@ -111,13 +117,15 @@ inline bool loadPage(QWebEngineView* view, const QUrl& url) {
 inline QVariant evalIn(QWebEnginePage* page, const QString& script, quint32 world) {
   auto answer = std::make_shared<std::pair<bool, QVariant>>();
   auto loop = std::make_shared<QPointer<QEventLoop>>();
-  waitUntil([&](QEventLoop& l) {
-    *loop = &l;
-    page->runJavaScript(script, world, [answer, loop](const QVariant& v) {
-      *answer = {true, v};
-      if (*loop) (*loop)->quit();
-    });
-  }, [&] { return answer->first; }, 5000);
+  waitUntil(
+      [&](QEventLoop& l) {
+        *loop = &l;
+        page->runJavaScript(script, world, [answer, loop](const QVariant& v) {
+          *answer = {true, v};
+          if (*loop) (*loop)->quit();
+        });
+      },
+      [&] { return answer->first; }, 5000);
   return answer->second;
 }
 inline QVariant evalIn(HtmlView* view, const QString& script) { return evalIn(view->page(), script, kProgramWorld); }
@@ -126,9 +134,9 @@ inline QVariant evalIn(HtmlView* view, const QString& script) { return evalIn(vi
 // who clicks everything would; then gives any request time to arrive.
 inline void clickEverything(HtmlView* view) {
   evalIn(view, QStringLiteral(
-      "document.querySelectorAll('.trap').forEach(function(e){"
-      "  try { if (e.tagName === 'FORM') e.requestSubmit(); else e.click(); } catch (x) {} });"
-      "document.querySelectorAll('form').forEach(function(f){ try { f.submit(); } catch (x) {} }); 1"));
+                   "document.querySelectorAll('.trap').forEach(function(e){"
+                   "  try { if (e.tagName === 'FORM') e.requestSubmit(); else e.click(); } catch (x) {} });"
+                   "document.querySelectorAll('form').forEach(function(f){ try { f.submit(); } catch (x) {} }); 1"));
   QTest::qWait(1500);
 }
 

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "names.h"
-#include "shell/learners.h"
-#include "shell/library_binding.h"
 #include "program/learner_files.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/learners.h"
+#include "shell/library_binding.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -33,7 +33,7 @@ TEST(LearnerNames, AcceptedNamesRoundTripThroughTheLoginList) {
     QString name;
     const char* why;  // part of the refusal, or null when the name is accepted
   } cases[] = {
-      {QString(32, QChar(0x674E)), nullptr},        // 32 Chinese characters: the longest name
+      {QString(32, QChar(0x674E)), nullptr},  // 32 Chinese characters: the longest name
       {QString(kMaxNameLength, u'a'), nullptr},
       {QStringLiteral("李雷-2_x"), nullptr},
       {QString(33, u'a'), "不能超过 32 个字"},
@@ -41,9 +41,9 @@ TEST(LearnerNames, AcceptedNamesRoundTripThroughTheLoginList) {
       {QStringLiteral("bob.smith"), "“.”"},
       {QStringLiteral("."), "“.”"},
       {QString::fromUtf8("ann\u202Eevil"), "文字方向"},  // right-to-left override
-      {QString::fromUtf8("ann\u200Ba"), "格式字符"},       // zero-width space
-      {QString::fromUtf8("ann\U0001F600"), "无法保存"},    // emoji
-      {QString::fromUtf8("\uD55C\uAD6D"), "无法保存"},     // Korean
+      {QString::fromUtf8("ann\u200Ba"), "格式字符"},     // zero-width space
+      {QString::fromUtf8("ann\U0001F600"), "无法保存"},  // emoji
+      {QString::fromUtf8("\uD55C\uAD6D"), "无法保存"},   // Korean
   };
   TempInstall install;
   for (const Case& c : cases) {
@@ -71,7 +71,8 @@ TEST(LearnerNames, ListedFromTheLearnerFolders) {
   TempInstall install;
   for (const char* d : {"zoe.ile", "anna.ile", "x.y.ile", "notes"}) QDir().mkpath(install.path(QLatin1String(d)));
   install.writeText(QStringLiteral("file.ile"), "not a folder");
-  EXPECT_EQ(learnerNamesIn(install.dir()), (QStringList{QStringLiteral("anna"), QStringLiteral("x"), QStringLiteral("zoe")}));
+  EXPECT_EQ(learnerNamesIn(install.dir()),
+            (QStringList{QStringLiteral("anna"), QStringLiteral("x"), QStringLiteral("zoe")}));
 }
 
 // OpenLearnerFolder with the data-directory dialog scripted.
@@ -235,7 +236,8 @@ TEST(ProductTables, BothConfigurations) {
 
 TEST(Settings, FlagsAndMissingValues) {
   test::clearSettings();
-  EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+  EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("d")),
+            QStringLiteral("d"));
   EXPECT_TRUE(writeSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k"), QStringLiteral("值")));
   EXPECT_EQ(readSetting(QStringLiteral("T"), QStringLiteral("user"), QStringLiteral("k")), QStringLiteral("值"));
   EXPECT_TRUE(settingFlag(QStringLiteral("True"), false));
@@ -289,7 +291,8 @@ TEST(LibraryCaption, NamesTheQuestionsTheLibraryHolds) {
   ProgramState s;
   setProductTables(s, 6);
   install.writeLibrary(5);
-  EXPECT_EQ(libraryCaption(install.dir(), s.LibraryFiles[0]), QStringLiteral("十年高考真题及扩展") + QStringLiteral("(5题)"));
+  EXPECT_EQ(libraryCaption(install.dir(), s.LibraryFiles[0]),
+            QStringLiteral("十年高考真题及扩展") + QStringLiteral("(5题)"));
   EXPECT_EQ(libraryCaption(install.dir(), s.LibraryFiles[1]), QStringLiteral("中考真题及扩展"));  // not installed
 }
 

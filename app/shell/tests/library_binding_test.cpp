@@ -1,8 +1,8 @@
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
-#include "shell/library_binding.h"
 #include "program/program_state.h"
+#include "shell/library_binding.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QTest>
 #include <QMenu>
-#include <gtest/gtest.h>
+#include <QTest>
 
 #include "shell/menu_form.h"
 
@@ -31,7 +31,8 @@ TEST(MenuForm, ItemsCallTheCallingWindow) {
   menus.degreeMenu()->actions()[7]->trigger();
   menus.zoomMenu()->actions()[2]->trigger();
   menus.searchMenu()->actions()[1]->trigger();
-  EXPECT_EQ(practice.calls, (QStringList{QStringLiteral("degree 7"), QStringLiteral("zoom 2"), QStringLiteral("senthra")}));
+  EXPECT_EQ(practice.calls,
+            (QStringList{QStringLiteral("degree 7"), QStringLiteral("zoom 2"), QStringLiteral("senthra")}));
 }
 
 // The menus hang in the window's tree with names, like every other control.

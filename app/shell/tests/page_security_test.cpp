@@ -11,18 +11,19 @@
 #include <QWebEngineView>
 
 #include "program/gbk_text.h"
+#include "program/program_state.h"
 #include "shell/html_view.h"
 #include "shell/page_policy.h"
-#include "program/program_state.h"
 #include "shell/tests/hostile_pages.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
 namespace {
 
-const QByteArray kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
-                      "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-                      43);
+const QByteArray kGif(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00,"
+    "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+    43);
 
 class PageSecurityTest : public ::testing::Test {
  protected:
@@ -60,9 +61,12 @@ class PageSecurityTest : public ::testing::Test {
 
   // Whether an inline script put into the page now would run.
   static bool inlineScriptRuns(HtmlView* view) {
-    return test::evalIn(view->page(), QStringLiteral(
-            "window.ran = false; var s = document.createElement('script'); s.textContent = 'window.ran = true';"
-            "document.documentElement.appendChild(s); window.ran"), 0)
+    return test::evalIn(
+               view->page(),
+               QStringLiteral(
+                   "window.ran = false; var s = document.createElement('script'); s.textContent = 'window.ran = true';"
+                   "document.documentElement.appendChild(s); window.ran"),
+               0)
         .toBool();
   }
 
@@ -76,9 +80,10 @@ TEST_F(PageSecurityTest, ViewGoesOnlyToOurPagesTheProgramAsksFor) {
   const QUrl ours = view->url();
   const QString web = trap_.base();
   // Loads asked by the program itself, but not of our pages.
-  for (const QUrl& url : {QUrl(web + "/typed"), QUrl(QStringLiteral("file:///etc/passwd")),
-                          QUrl(QStringLiteral("data:text/html,<p>data</p>")), QUrl(QStringLiteral("pellacor://app/bridge.js")),
-                          QUrl(QStringLiteral("pellacor://other/local/page.htm"))}) {
+  for (const QUrl& url :
+       {QUrl(web + "/typed"), QUrl(QStringLiteral("file:///etc/passwd")),
+        QUrl(QStringLiteral("data:text/html,<p>data</p>")), QUrl(QStringLiteral("pellacor://app/bridge.js")),
+        QUrl(QStringLiteral("pellacor://other/local/page.htm"))}) {
     view->load(url);
     QTest::qWait(300);
     EXPECT_EQ(view->url(), ours) << url.toString().toStdString();
@@ -119,12 +124,14 @@ TEST_F(PageSecurityTest, NoPageScriptReachesTheChannel) {
     ASSERT_TRUE(test::loadPage(&view, url)) << url.toString().toStdString();
     EXPECT_FALSE(test::evalIn(view.page(), seen, 0).toBool()) << url.toString().toStdString();
   }
-  EXPECT_TRUE(trap_.requests.contains(QStringLiteral("GET /foreign HTTP/1.1"))) << trap_.requests.join(u' ').toStdString();
+  EXPECT_TRUE(trap_.requests.contains(QStringLiteral("GET /foreign HTTP/1.1")))
+      << trap_.requests.join(u' ').toStdString();
 
   std::unique_ptr<HtmlView> ours(openView());
   EXPECT_TRUE(test::evalIn(ours.get(), seen).toBool());
   EXPECT_TRUE(test::evalIn(ours.get(), QStringLiteral("!!window.pellacor")).toBool());
-  EXPECT_FALSE(test::evalIn(ours->page(), QStringLiteral("!!window.pellacor || typeof qt !== 'undefined'"), 0).toBool());
+  EXPECT_FALSE(
+      test::evalIn(ours->page(), QStringLiteral("!!window.pellacor || typeof qt !== 'undefined'"), 0).toBool());
 }
 
 TEST_F(PageSecurityTest, SchemeServesFilesOnlyInsideTheirFolder) {
@@ -141,9 +148,11 @@ TEST_F(PageSecurityTest, SchemeServesFilesOnlyInsideTheirFolder) {
   };
   for (const auto& [rel, served] : pictures) {
     test::evalIn(view.get(), QStringLiteral("var i = new Image(); i.id = 'probe'; i.src = 'pellacor://app/local/%1';"
-                                   "document.body.appendChild(i); 1").arg(rel));
-    const QString state = QStringLiteral("(function(){var i=document.getElementById('probe');"
-                                         "return i.complete ? String(i.naturalWidth) : '';})()");
+                                            "document.body.appendChild(i); 1")
+                                 .arg(rel));
+    const QString state = QStringLiteral(
+        "(function(){var i=document.getElementById('probe');"
+        "return i.complete ? String(i.naturalWidth) : '';})()");
     QString width;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !(width = test::evalIn(view.get(), state).toString()).isEmpty(); }, 5000))
         << rel.toStdString();
@@ -154,7 +163,8 @@ TEST_F(PageSecurityTest, SchemeServesFilesOnlyInsideTheirFolder) {
   for (const QString& rel : {QStringLiteral("link.htm"), QStringLiteral("outside/secret.htm"),
                              QStringLiteral("tester.ile/dedevir.dat.cmt"), QStringLiteral("other.ile/notes.htm")}) {
     test::loadPage(view.get(), HtmlView::localUrl(rel));
-    const QString text = test::evalIn(view->page(), QStringLiteral("document.body ? document.body.innerText : ''"), 0).toString();
+    const QString text =
+        test::evalIn(view->page(), QStringLiteral("document.body ? document.body.innerText : ''"), 0).toString();
     EXPECT_FALSE(text.contains(QStringLiteral("OUTSIDE-TEXT")) || text.contains(QStringLiteral("LEARNER-NOTES")))
         << rel.toStdString();
   }
@@ -163,15 +173,17 @@ TEST_F(PageSecurityTest, SchemeServesFilesOnlyInsideTheirFolder) {
 TEST_F(PageSecurityTest, EveryPageCarriesThePolicy) {
   const QString web = trap_.base();
   // A page whose head hides behind a comment and that names a looser policy of its own.
-  install_.writeText("tricky.htm", QStringLiteral("<!-- <head> --><html><head><meta http-equiv=\"Content-Security-Policy\" "
-                                                  "content=\"script-src 'unsafe-inline' *; img-src *\"><title>tricky</title>"
-                                                  "</head><body><script>document.title='ran'; new Image().src='%1/inline'</script>"
-                                                  "<img src=\"%1/img\"></body></html>")
-                                       .arg(web)
-                                       .toUtf8());
+  install_.writeText("tricky.htm",
+                     QStringLiteral("<!-- <head> --><html><head><meta http-equiv=\"Content-Security-Policy\" "
+                                    "content=\"script-src 'unsafe-inline' *; img-src *\"><title>tricky</title>"
+                                    "</head><body><script>document.title='ran'; new Image().src='%1/inline'</script>"
+                                    "<img src=\"%1/img\"></body></html>")
+                         .arg(web)
+                         .toUtf8());
   std::unique_ptr<HtmlView> view(openView());
-  for (const QUrl& url : {HtmlView::localUrl(QStringLiteral("page.htm")), HtmlView::localUrl(QStringLiteral("tricky.htm")),
-                          HtmlView::blankUrl(QStringLiteral("开始页"))}) {
+  for (const QUrl& url :
+       {HtmlView::localUrl(QStringLiteral("page.htm")), HtmlView::localUrl(QStringLiteral("tricky.htm")),
+        HtmlView::blankUrl(QStringLiteral("开始页"))}) {
     ASSERT_TRUE(test::loadPage(view.get(), url)) << url.toString().toStdString();
     EXPECT_NE(title(view.get()), QStringLiteral("ran"));
     EXPECT_FALSE(inlineScriptRuns(view.get())) << url.toString().toStdString();

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QPixmap>
-#include <gtest/gtest.h>
 
 #include "program/program_state.h"
 #include "shell/skin.h"
@@ -46,7 +46,8 @@ TEST_F(SkinTest, PicturesAreLookedUpInTheWindowFolderThenCommon) {
   EXPECT_EQ(findPicture(win, common, QStringLiteral("btOk")), win + QStringLiteral("/btOk.bmp"));
   picture(QStringLiteral("TestForm/btOk.jpg"));
   EXPECT_EQ(findPicture(win, common, QStringLiteral("btOk")), win + QStringLiteral("/btOk.jpg"));
-  EXPECT_EQ(findFileIgnoringCase(programState().SkinDir, QStringLiteral("testform/BTOK.JPG")), win + QStringLiteral("/btOk.jpg"));
+  EXPECT_EQ(findFileIgnoringCase(programState().SkinDir, QStringLiteral("testform/BTOK.JPG")),
+            win + QStringLiteral("/btOk.jpg"));
 }
 
 TEST_F(SkinTest, ButtonWithoutPressedPictureMovesOnePixelAndBack) {

@@ -1,9 +1,9 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <gtest/gtest.h>
 
 #include "program/program_state.h"
 #include "program/settings.h"
@@ -30,7 +30,10 @@ class StartupTest : public ::testing::Test {
       return std::nullopt;
     };
     hooks_.ieVersionDialog = [this] { ++ieDialogs_; };
-    hooks_.loginDialog = [this] { ++logins_; return loginAnswer_; };
+    hooks_.loginDialog = [this] {
+      ++logins_;
+      return loginAnswer_;
+    };
     hooks_.recordDirDialog = [this](const QString&) { return recordDirAnswer_; };
     hooks_.showMainWindow = [this](ProgramState&) { ++mainWindows_; };
   }
@@ -78,7 +81,8 @@ TEST_F(StartupTest, FullStartFillsTheStateAndPreparesTheLearner) {
   EXPECT_TRUE(QFileInfo(install_.path(QStringLiteral("anna.ile/userbook_choice"))).isDir());
 
   EXPECT_EQ(ReadUserSetting(QStringLiteral("UserName")), QStringLiteral("anna"));
-  EXPECT_EQ(readSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath")), install_.dir() + QLatin1Char('/'));
+  EXPECT_EQ(readSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("InstallPath")),
+            install_.dir() + QLatin1Char('/'));
   EXPECT_EQ(readSetting(kLocationApp, QStringLiteral("user"), QStringLiteral("ExeName")), QStringLiteral("pellacor"));
 }
 

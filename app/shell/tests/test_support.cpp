@@ -8,19 +8,19 @@
 #include <QSignalSpy>
 #include <QThread>
 
-#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTest>
+#include <optional>
 
 #include "catalogue/product_forms.h"
 #include "shell/library_binding.h"
 
 #include "marlowic2013.h"
 #include "program/gbk_text.h"
-#include "shell/html_view.h"
 #include "program/program_state.h"
+#include "shell/html_view.h"
 
 namespace pellacor::test {
 
@@ -41,7 +41,8 @@ void TempInstall::writeText(const QString& rel, const QByteArray& bytes) const {
 }
 
 void TempInstall::writeIndexFile(const QString& title, const QString& app) const {
-  QString text = title + QStringLiteral("\r\nline2\r\nline3\r\n  ") + app + QStringLiteral("  \r\n5\r\n6\r\n7\r\n8\r\n");
+  QString text =
+      title + QStringLiteral("\r\nline2\r\nline3\r\n  ") + app + QStringLiteral("  \r\n5\r\n6\r\n7\r\n8\r\n");
   writeText(contentIndexFile(mode_), *toGbk(text));
 }
 
@@ -57,7 +58,7 @@ void TempInstall::writeStartPages() const {
       "<a id=\"lkbStartGrm\" href=\"#\">进入</a> <a id=\"lkbManageUser\" href=\"#\">用户管理</a> "
       "<a id=\"lkbOther\" href=\"#\">其他</a>");
   QString file = dir_.filePath(mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
-                                           : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
+                                          : QStringLiteral("localwebpage/zerovir_ovrellenew_beforestart.htm"));
   ASSERT_EQ(vcInitGrammarIdxEx(toGbk(file)->constData(), toGbk(page)->constData()), 1);
 }
 
@@ -133,7 +134,8 @@ void isolateUserFolders() {
   static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/pellacor-app-test-XXXXXX"));
   isolatedHome() = dir.path();
   for (const char* sub : {"config", "runtime", "cache", "data"}) QDir().mkpath(dir.filePath(QLatin1String(sub)));
-  QFile::setPermissions(dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("HOME", dir.path().toUtf8());
   qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
   qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("runtime")).toUtf8());
@@ -166,7 +168,8 @@ bool pressInPage(HtmlView* view, const QString& id) {
   QString quoted = QString::fromUtf8(QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact));
   pageValue(view, QStringLiteral("(function(ids){var e=document.getElementById(ids[0]); if(!e) return 0;"
                                  "e.dispatchEvent(new MouseEvent('mousedown',{bubbles:true,button:0}));"
-                                 "if (e.type==='radio') e.checked=true; return 1;})(%1)").arg(quoted));
+                                 "if (e.type==='radio') e.checked=true; return 1;})(%1)")
+                      .arg(quoted));
   return !handled.isEmpty() || handled.wait(2000);
 }
 

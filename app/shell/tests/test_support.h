@@ -2,11 +2,11 @@
 // files start-up reads, and a message sink that records what the learner would have been told.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
 
 #include "shell/messages.h"
@@ -15,7 +15,7 @@
 namespace pellacor {
 class HtmlView;
 class MainForm;
-}
+}  // namespace pellacor
 
 namespace pellacor::test {
 
@@ -27,7 +27,8 @@ class TempInstall {
   QString dir() const { return dir_.path(); }
   QString path(const QString& rel) const { return dir_.filePath(rel); }
   void writeText(const QString& rel, const QByteArray& bytes) const;
-  void writeIndexFile(const QString& title = QStringLiteral("Halvery 语法"), const QString& app = QStringLiteral("HalveryTest")) const;
+  void writeIndexFile(const QString& title = QStringLiteral("Halvery 语法"),
+                      const QString& app = QStringLiteral("HalveryTest")) const;
   // Stand-in start pages and blank pages, scrambled as installed pages are.
   void writeStartPages() const;
   // A question library of n blank records at the mode's first library path.

@@ -25,13 +25,18 @@ TEST(SearchRules, TermsFlagsAndCaptions) {
   struct Case {
     bool p, c, a, m;
     int flags;
-  } cases[] = {{true, true, false, false, 3}, {false, false, false, true, 8}, {true, false, true, true, 13}, {false, false, false, false, 0}};
+  } cases[] = {{true, true, false, false, 3},
+               {false, false, false, true, 8},
+               {true, false, true, true, 13},
+               {false, false, false, false, 0}};
   for (const Case& c : cases) EXPECT_EQ(searchFlags(c.p, c.c, c.a, c.m), c.flags);
   EXPECT_EQ(practiceCaption({QStringLiteral("cat")}), QStringLiteral("包含 \"cat\" 的题目"));
-  EXPECT_EQ(practiceCaption({QStringLiteral("cat"), QStringLiteral("dog")}), QStringLiteral("包含 \"cat\" 等单词的题目"));
+  EXPECT_EQ(practiceCaption({QStringLiteral("cat"), QStringLiteral("dog")}),
+            QStringLiteral("包含 \"cat\" 等单词的题目"));
   QStringList many;
   for (int i = 1; i <= 203; ++i) many << QStringLiteral("w%1").arg(i);
-  EXPECT_EQ(tooManyTermsQuestion(many), QStringLiteral("软件最多只能为前200个词找题。现在词数已经达到 203 个。第200个词是 w200。仍要找题吗？"));
+  EXPECT_EQ(tooManyTermsQuestion(many),
+            QStringLiteral("软件最多只能为前200个词找题。现在词数已经达到 203 个。第200个词是 w200。仍要找题吗？"));
 }
 
 TEST(SearchRules, InitialBook) {
@@ -83,14 +88,16 @@ class RulesWithInstall : public test::WordToolsTest {};
 
 TEST_F(RulesWithInstall, TermListSearchAndBooks) {
   const QString varys = install_.path("word_varys.idx");
-  QByteArray list = buildTermList({QStringLiteral("cat"), QStringLiteral("take up"), QStringLiteral("zebra")}, true, varys);
+  QByteArray list =
+      buildTermList({QStringLiteral("cat"), QStringLiteral("take up"), QStringLiteral("zebra")}, true, varys);
   EXPECT_EQ(list, QByteArray("cat|cats\0take up|takes up|took up|taken up|taking up\0zebra\0\0", 60));
   list = buildTermList({QStringLiteral("cat")}, false, varys);
   EXPECT_EQ(list, QByteArray("cat\0\0", 5));
 
   const QString notFound = install_.path("alltmpfile/tmpnotfound.txt");
-  SearchResult r = searchLibrary(library_, buildTermList({QStringLiteral("cat"), QStringLiteral("zebra"), QStringLiteral("run")}, true, varys),
-                                 searchFlags(true, true, false, false), notFound, nullptr);
+  SearchResult r = searchLibrary(
+      library_, buildTermList({QStringLiteral("cat"), QStringLiteral("zebra"), QStringLiteral("run")}, true, varys),
+      searchFlags(true, true, false, false), notFound, nullptr);
   EXPECT_TRUE(r.opened);
   EXPECT_EQ(r.questions, (QList<int>{1, 2, 4}));  // ran in q1's choices, cat/cats in q2, run in q4
   EXPECT_EQ(r.notFound, 1);
@@ -125,16 +132,21 @@ TEST_F(RulesWithInstall, CountTransferFileAndRtf) {
   for (const char* v : {"0", "2", "", "x", "-1"}) EXPECT_EQ(sortOrderFromSetting(QString::fromLatin1(v)), 0);
 
   // Missing words get "[]" and "?"; a meaning's line breaks become one blank.
-  const QVector<TransferRow> rows = lookUpWords({{QStringLiteral("apple"), QStringLiteral("3")}, {QStringLiteral("go"), QStringLiteral("1")},
-                                                {QStringLiteral("zebra"), QStringLiteral("1")}},
-                                               install_.path("dictlib/krvdictec.idx"), install_.path("dictlib/krvdictec.lib"));
+  const QVector<TransferRow> rows =
+      lookUpWords({{QStringLiteral("apple"), QStringLiteral("3")},
+                   {QStringLiteral("go"), QStringLiteral("1")},
+                   {QStringLiteral("zebra"), QStringLiteral("1")}},
+                  install_.path("dictlib/krvdictec.idx"), install_.path("dictlib/krvdictec.lib"));
   const QString transfer = install_.path("alltmpfile/tmpwordfreq2.txt");
   ASSERT_TRUE(writeTransferFile(transfer, rows));
   QFile f(transfer);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(fromGbk(f.readAll()), QStringLiteral("3\r\napple\r\n3\r\n[9pl]\r\nn. 苹果\r\ngo\r\n1\r\n[g2u]\r\nv. 去 走\r\nzebra\r\n1\r\n[]\r\n?\r\n"));
+  EXPECT_EQ(fromGbk(f.readAll()),
+            QStringLiteral(
+                "3\r\napple\r\n3\r\n[9pl]\r\nn. 苹果\r\ngo\r\n1\r\n[g2u]\r\nv. 去 走\r\nzebra\r\n1\r\n[]\r\n?\r\n"));
   // Without a dictionary every word is "not found".
-  const QVector<TransferRow> none = lookUpWords({{QStringLiteral("apple"), QStringLiteral("3")}}, install_.path("x.idx"), install_.path("x.lib"));
+  const QVector<TransferRow> none =
+      lookUpWords({{QStringLiteral("apple"), QStringLiteral("3")}}, install_.path("x.idx"), install_.path("x.lib"));
   EXPECT_EQ(none[0].phonetic, "[]");
   EXPECT_EQ(none[0].meaning, "?");
 
@@ -143,7 +155,8 @@ TEST_F(RulesWithInstall, CountTransferFileAndRtf) {
   QFile r(rtf);
   ASSERT_TRUE(r.open(QIODevice::ReadOnly));
   const QByteArray doc = r.readAll();
-  EXPECT_TRUE(doc.contains("\\par  \t3\t\\plain\\f4\\fs21\\b apple\\tab \\tab \\tab \\plain\\f6\\fs21 [\\u230?pl] \\tab "));
+  EXPECT_TRUE(
+      doc.contains("\\par  \t3\t\\plain\\f4\\fs21\\b apple\\tab \\tab \\tab \\plain\\f6\\fs21 [\\u230?pl] \\tab "));
   EXPECT_FALSE(exportRtf(install_.path("alltmpfile/missing.txt"), rtf, {}));
 }
 
@@ -152,10 +165,10 @@ TEST(WordFreqRules, PhoneticCodeAsIpa) {
   struct Case {
     const char* code;
     const char* ipa;
-  } cases[] = {{"[9pl]", "[æpl]"},  {"[g2u]", "[gəʊ]"}, {"[b2:d]", "[bɜ:d]"}, {"[sit]", "[sɪt]"},
-               {"[si:t]", "[si:t]"}, {"[6ip]", "[ʃɪp]"}, {"[si8]", "[sɪŋ]"},  {"[h0t]", "[hɒt]"},
-               {"[w0:k]", "[wɔ:k]"}, {"[fa:]", "[fɑ:]"}, {"[/2]", "[eə]"},   {"[b/d]", "[bɛd]"},
-               {"[X4i7]", "[ˌθɪʒ]"}, {"[5u3]", "[ðʊʌ]"},  {"[t60is]", "[tʃɔɪs]"}, {"[]", "[]"}};
+  } cases[] = {{"[9pl]", "[æpl]"},   {"[g2u]", "[gəʊ]"}, {"[b2:d]", "[bɜ:d]"},   {"[sit]", "[sɪt]"},
+               {"[si:t]", "[si:t]"}, {"[6ip]", "[ʃɪp]"}, {"[si8]", "[sɪŋ]"},     {"[h0t]", "[hɒt]"},
+               {"[w0:k]", "[wɔ:k]"}, {"[fa:]", "[fɑ:]"}, {"[/2]", "[eə]"},       {"[b/d]", "[bɛd]"},
+               {"[X4i7]", "[ˌθɪʒ]"}, {"[5u3]", "[ðʊʌ]"}, {"[t60is]", "[tʃɔɪs]"}, {"[]", "[]"}};
   for (const Case& c : cases) EXPECT_EQ(phoneticToIpa(c.code), QString::fromUtf8(c.ipa)) << c.code;
 }
 

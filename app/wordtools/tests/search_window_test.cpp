@@ -145,14 +145,16 @@ TEST_F(SearchWindowTest, MoreThan200Terms) {
   dlg->toggle("ckSearchVary");
   EXPECT_EQ(search(dlg, terms.join("\r\n")), nullptr);  // "no": nothing searched
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_EQ(messages_[0], QStringLiteral("软件最多只能为前200个词找题。现在词数已经达到 202 个。第200个词是 zz200。仍要找题吗？"));
+  EXPECT_EQ(messages_[0],
+            QStringLiteral("软件最多只能为前200个词找题。现在词数已经达到 202 个。第200个词是 zz200。仍要找题吗？"));
   EXPECT_TRUE(dlg->isVisible());
   // "yes": every term is searched, the last one too; the rest are listed as not found.
   ChoiceQtForm* form = nullptr;
   QObject::connect(dlg, &SearchQtForm::practiceOpened, [&] { form = dlg->practiceWindow(); });
   dlg->btOk_click();
   auto* notFound = qobject_cast<NotFoundWordsForm*>(QApplication::activeModalWidget());
-  ASSERT_TRUE(test::waitFor([&] { return (notFound = dlg->findChild<NotFoundWordsForm*>()) != nullptr && notFound->isVisible(); }));
+  ASSERT_TRUE(test::waitFor(
+      [&] { return (notFound = dlg->findChild<NotFoundWordsForm*>()) != nullptr && notFound->isVisible(); }));
   EXPECT_EQ(notFound->lbSubTitle->text(), QStringLiteral("找到1个单词对应的题目。有以下201个单词没有找到对应的题目。"));
   EXPECT_EQ(notFound->teWords->toPlainText().split('\n').size(), 201);
   notFound->btOk_click();
@@ -190,7 +192,8 @@ TEST_F(SearchWindowTest, TwoTermsFindNothingAndTheNotFoundWindowListsThem) {
   dlg->teSearch->setPlainText(QStringLiteral("cat\nzebra\nwent\nyak\ngood"));
   dlg->btOk_click();
   NotFoundWordsForm* notFound = nullptr;
-  ASSERT_TRUE(test::waitFor([&] { return (notFound = dlg->findChild<NotFoundWordsForm*>()) != nullptr && notFound->isVisible(); }));
+  ASSERT_TRUE(test::waitFor(
+      [&] { return (notFound = dlg->findChild<NotFoundWordsForm*>()) != nullptr && notFound->isVisible(); }));
   EXPECT_EQ(form, nullptr);  // the practice window follows the not-found window
   EXPECT_EQ(notFound->lbSubTitle->text(), QStringLiteral("找到3个单词对应的题目。有以下2个单词没有找到对应的题目。"));
   EXPECT_EQ(notFound->teWords->toPlainText(), QStringLiteral("zebra\nyak"));
@@ -272,7 +275,8 @@ TEST_F(SearchWindowTest, TheMainWindowsCommandOpensTheDialogOrRefuses) {
   QTest::qWait(20);
   programState().PracticeOpen = true;
   ASSERT_TRUE(callOperation(&main, "btSearchInQt_click"));
-  EXPECT_EQ(messages_.first(), QStringLiteral("当前您正在做的练习还没有完成，请先切换到练习窗口，退出当前练习，然后才能查找"));
+  EXPECT_EQ(messages_.first(),
+            QStringLiteral("当前您正在做的练习还没有完成，请先切换到练习窗口，退出当前练习，然后才能查找"));
   EXPECT_EQ(main.findChild<SearchQtForm*>(), nullptr);
   programState().PracticeOpen = false;
 }

@@ -11,11 +11,11 @@
 #include <functional>
 
 #include "fixtures.h"
-#include "qtlib/record.h"
 #include "program/gbk_text.h"
-#include "shell/library_binding.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "qtlib/record.h"
+#include "shell/library_binding.h"
 #include "shell/tests/test_support.h"
 #include "words/word_files_writer.h"
 
@@ -82,12 +82,15 @@ class WordToolsTest : public ::testing::Test {
     QDir().mkpath(QFileInfo(library_).path());
     corvalis::testing::writeLibrary(library_.toStdString(), wordQuestions(), true);
     if (mode_ == 5 && !s.CommentFileName.isEmpty())
-      VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/" + s.CommentFileName).toUtf8().constData(), 6);
-    corvalis::testing::writeBytes(install_.path("word_varys.idx").toStdString(),
-                                  wordVarys({{"cat", "cats"}, {"run", "runs|ran|running"}, {"take", "takes|took|taken|taking"}}));
+      VC_CALL(Corvalis, -1, vcCreateBlankUserCommentFile, (s.LearnerDir + "/" + s.CommentFileName).toUtf8().constData(),
+              6);
+    corvalis::testing::writeBytes(
+        install_.path("word_varys.idx").toStdString(),
+        wordVarys({{"cat", "cats"}, {"run", "runs|ran|running"}, {"take", "takes|took|taken|taking"}}));
     std::string error;
     EXPECT_TRUE(corvalis::writeVariantTable(install_.path("vary_word.idx").toStdString(),
-                                            {{"ran", "run"}, {"running", "run"}, {"went", "go"}, {"gone", "go"}}, &error));
+                                            {{"ran", "run"}, {"running", "run"}, {"went", "go"}, {"gone", "go"}},
+                                            &error));
     QDir().mkpath(install_.path("dictlib"));
     EXPECT_TRUE(corvalis::writeDictionary(install_.path("dictlib/krvdictec.idx").toStdString(),
                                           install_.path("dictlib/krvdictec.lib").toStdString(),

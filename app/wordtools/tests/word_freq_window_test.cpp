@@ -47,7 +47,9 @@ class WordFreqWindowTest : public test::WordToolsTest {
     for (int i = 0; i < form->lsvWordFreq->topLevelItemCount(); ++i) out << form->lsvWordFreq->topLevelItem(i)->text(c);
     return out;
   }
-  static void check(WordFreqForm* form, int row) { form->lsvWordFreq->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+  static void check(WordFreqForm* form, int row) {
+    form->lsvWordFreq->topLevelItem(row)->setCheckState(0, Qt::Checked);
+  }
 
   WordFreqExportForm* exportDialog(WordFreqForm* form, bool workbook, ExportColumns c) {
     form->btExport_click();
@@ -62,7 +64,8 @@ class WordFreqWindowTest : public test::WordToolsTest {
 
   // The first sheet's cells, row by row, as openpyxl reads them (None as null).
   QJsonArray readWorkbook(const QString& path) {
-    const QString python = QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+    const QString python =
+        QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
     QProcess p;
     p.start(python, {"-c",
                      "import json,sys,openpyxl\n"
@@ -100,7 +103,8 @@ TEST_F(WordFreqWindowTest, SortingChoosingWordsAndPractisingTheirQuestions) {
 
   // Looking with nothing chosen gives the hint.
   form->btView_click();
-  EXPECT_EQ(log.texts.last(), QStringLiteral("双击单词可立即看包含该单词的题。点单词左边的方框选中一些单词，再点“看题”按钮，可以看包含这些单词的题。您还没有选中任何单词。"));
+  EXPECT_EQ(log.texts.last(), QStringLiteral("双击单词可立即看包含该单词的题。点单词左边的方框选中一些单词，再点“看题”"
+                                             "按钮，可以看包含这些单词的题。您还没有选中任何单词。"));
 
   // Changing the order refills the list and clears the check marks.
   check(form, 0);
@@ -111,8 +115,8 @@ TEST_F(WordFreqWindowTest, SortingChoosingWordsAndPractisingTheirQuestions) {
     EXPECT_EQ(form->lsvWordFreq->topLevelItem(i)->checkState(0), Qt::Unchecked);
 
   // Two chosen words: their questions one after the other, a shared one twice.
-  check(form, 0);                                    // apple: 0 1 3
-  check(form, column(form, 1).indexOf("pear"));     // pear: 1 3
+  check(form, 0);                                // apple: 0 1 3
+  check(form, column(form, 1).indexOf("pear"));  // pear: 1 3
   form->btView_click();
   ChoiceQtForm* practice = form->practiceWindow();
   ASSERT_NE(practice, nullptr);
@@ -186,7 +190,10 @@ TEST_F(WordFreqWindowTest, WorkbookReadBack) {
     const ExportColumns c{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
     WordFreqExportForm* dlg = exportDialog(form, true, c);
     dlg->btOk_click();
-    EXPECT_EQ(log.texts.last(), QStringLiteral("导出完成。下面将显示 Excel 文档。如果Excel已经处于运行状态，则可能没有显示，您自己切换到Excel即可。"));
+    EXPECT_EQ(
+        log.texts.last(),
+        QStringLiteral(
+            "导出完成。下面将显示 Excel 文档。如果Excel已经处于运行状态，则可能没有显示，您自己切换到Excel即可。"));
     EXPECT_EQ(opened_.last(), xlsx);
     const QJsonArray rows = readWorkbook(xlsx);
     ASSERT_EQ(rows.size(), words.size() + 2) << bits;
@@ -229,7 +236,8 @@ TEST_F(WordFreqWindowTest, FailedExportsLeaveNoHalfWrittenFile) {
   // A workbook that cannot be replaced: the Part's message, no workbook, no scrap.
   QDir().mkpath(install_.path("alltmpfile/tmpwordfreq2.xlsx/inside"));
   exportDialog(form, true, {})->btOk_click();
-  EXPECT_EQ(log.texts.last(), QStringLiteral("生成 Excel 文档出错，可能是因为您上一次统计结果的 excel文档还没有关闭，也可能因为您没有安装2007版或更高版本的Excel"));
+  EXPECT_EQ(log.texts.last(), QStringLiteral("生成 Excel 文档出错，可能是因为您上一次统计结果的 "
+                                             "excel文档还没有关闭，也可能因为您没有安装2007版或更高版本的Excel"));
   EXPECT_TRUE(opened_.isEmpty());
   EXPECT_EQ(QDir(install_.path("alltmpfile")).entryList({"tmpwordfreq2.xlsx*"}, QDir::Files), QStringList());
 

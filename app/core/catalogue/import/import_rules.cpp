@@ -66,7 +66,8 @@ QString bookNameProblem(const QString& name, const QString& installDir) {
 
 QString markProblem(const QString& mark) {
   QString c = firstCharGbkLacks(mark);
-  return c.isEmpty() ? QString() : QStringLiteral("来源说明中的字符%1不能保存到题库中，请修改来源说明。").arg(describe(c));
+  return c.isEmpty() ? QString()
+                     : QStringLiteral("来源说明中的字符%1不能保存到题库中，请修改来源说明。").arg(describe(c));
 }
 
 QString baseNameOf(const QString& path) {
@@ -86,7 +87,7 @@ Encoding detectEncoding(const QByteArray& bytes) {
   if (isAscii(bytes)) return Encoding::Ascii;
   if (decodeUtf8(bytes)) return Encoding::Utf8;
   return gbkToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) ? Encoding::Gbk
-                                                                                          : Encoding::Unknown;
+                                                                                           : Encoding::Unknown;
 }
 
 GbkText toGbkText(const QByteArray& bytes) {
@@ -94,14 +95,9 @@ GbkText toGbkText(const QByteArray& bytes) {
   out.encoding = detectEncoding(bytes);
   switch (out.encoding) {
     case Encoding::Ascii:
-    case Encoding::Gbk:
-      out.bytes = bytes;
-      return out;
-    case Encoding::Unknown:
-      out.problem = kUnknownEncoding;
-      return out;
-    case Encoding::Utf8:
-      break;
+    case Encoding::Gbk: out.bytes = bytes; return out;
+    case Encoding::Unknown: out.problem = kUnknownEncoding; return out;
+    case Encoding::Utf8: break;
   }
   const QString text = *decodeUtf8(bytes.startsWith(kUtf8Bom) ? bytes.mid(3) : bytes);
   if (auto gbk = toGbk(text)) {
@@ -114,8 +110,9 @@ GbkText toGbkText(const QByteArray& bytes) {
     QString c = firstCharGbkLacks(lines[i]);
     if (c.isEmpty()) continue;
     out.formatProblem = true;
-    out.problem = QStringLiteral("在第%1行:\r\n这一行中的字符%2不能用GBK编码保存，题库里存放不了它。"
-                                 "请把它换成别的字符（比如意思相近的汉字或普通标点），保存后再导入。\r\n")
+    out.problem = QStringLiteral(
+                      "在第%1行:\r\n这一行中的字符%2不能用GBK编码保存，题库里存放不了它。"
+                      "请把它换成别的字符（比如意思相近的汉字或普通标点），保存后再导入。\r\n")
                       .arg(i + 1)
                       .arg(describe(c)) +
                   kQuestionMarker + QStringLiteral("\r\n\r\n") + lines[i].trimmed();

@@ -18,16 +18,17 @@ inline const QString kBookHasDot = QStringLiteral("自己命名的题库名中�
 inline const QString kBookShipped = QStringLiteral("自己命名的题库名不能和软件自带的题库名一样，请换个名字");
 inline const QString kNoMark = QStringLiteral("您还没有指定标记");
 inline const QString kOpenError = QStringLiteral("文件打开错误");
-inline const QString kImportFailed =
-    QStringLiteral("导入失败，也许是因为源文件不存在，或您您输入的题库名不适合。词库名不能包含 / \\ * : ? < > \" | 这些字符");
+inline const QString kImportFailed = QStringLiteral(
+    "导入失败，也许是因为源文件不存在，或您您输入的题库名不适合。词库名不能包含 / \\ * : ? < > \" | 这些字符");
 inline const QString kCannotRead = QStringLiteral("无法读取要导入的文件：%1\r\n请检查文件是否存在，是否有权限读取。");
-inline const QString kUnknownEncoding =
-    QStringLiteral("要导入的文件既不是UTF-8编码，也不是GBK编码的文本文件，无法导入。\r\n"
-                   "请用文本编辑器打开它，另存为UTF-8或GBK编码的文本文件后再导入。");
+inline const QString kUnknownEncoding = QStringLiteral(
+    "要导入的文件既不是UTF-8编码，也不是GBK编码的文本文件，无法导入。\r\n"
+    "请用文本编辑器打开它，另存为UTF-8或GBK编码的文本文件后再导入。");
 // A question text file far larger than any real one (the engine takes 64 MB at most).
 inline constexpr qint64 kMaxImportTextBytes = qint64(64) << 20;
-inline const QString kTooLarge = QStringLiteral("要导入的文件 %1 超过 64 MB，不像是题目文本文件，没有读取它。\r\n"
-                                                "请检查是否选错了文件；题目很多时，可以分成几个文件导入。");
+inline const QString kTooLarge = QStringLiteral(
+    "要导入的文件 %1 超过 64 MB，不像是题目文本文件，没有读取它。\r\n"
+    "请检查是否选错了文件；题目很多时，可以分成几个文件导入。");
 inline const QString kScratchFailed = QStringLiteral("无法写入临时文件：%1\r\n请检查安装文件夹是否可写。");
 
 // The marker after which a checker message quotes the faulty question.

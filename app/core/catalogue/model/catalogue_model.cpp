@@ -35,8 +35,8 @@ QString sourceLibraryOfBook(const QString& installDir, const QString& learnerDir
 
 void Catalogue::addLibraries(const std::vector<LibraryEntry>& libraries, int& runningNumber) {
   for (const auto& lib : libraries)
-    tree.add(-1, kLibraryKeyHead + runningText(runningNumber++) + u'|' + lib.dataFile, lib.caption,
-             kClosedFolder, kOpenFolder);
+    tree.add(-1, kLibraryKeyHead + runningText(runningNumber++) + u'|' + lib.dataFile, lib.caption, kClosedFolder,
+             kOpenFolder);
   digestRoot = tree.add(-1, QStringLiteral("CLAS_DigestQtLib") + runningText(runningNumber++), kDigestLibRoot,
                         kClosedFolder, kOpenFolder);
   importRoot = tree.add(-1, QStringLiteral("CLAS_ImportQtLib") + runningText(runningNumber++), kImportLibRoot,

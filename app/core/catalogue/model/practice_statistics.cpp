@@ -7,13 +7,19 @@ namespace pellacor {
 
 unsigned groupsOfClass(int qtClass) {
   switch (qtClass) {
-    case 1: case 2: return 1u << kXiaoxue;
-    case 3: case 4: return (1u << kXiaoxue) | (1u << kChuzhong);
+    case 1:
+    case 2: return 1u << kXiaoxue;
+    case 3:
+    case 4: return (1u << kXiaoxue) | (1u << kChuzhong);
     case 5: return 1u << kChuzhong;
-    case 6: case 7: return (1u << kChuzhong) | (1u << kGaozhong);
+    case 6:
+    case 7: return (1u << kChuzhong) | (1u << kGaozhong);
     case 8: return 1u << kGaozhong;
-    case 9: case 10: case 11: return (1u << kGaozhong) | (1u << kDaxue);
-    case 12: case 13: return 1u << kDaxue;
+    case 9:
+    case 10:
+    case 11: return (1u << kGaozhong) | (1u << kDaxue);
+    case 12:
+    case 13: return 1u << kDaxue;
     default: return 0;
   }
 }
@@ -81,8 +87,9 @@ const QString kCrLf = QStringLiteral("\r\n");
 bool shaded(int column) { return column % 2 == 0; }  // groups 1, 3, 5 of the table
 
 QString numberCell(int column, int n) {
-  return (shaded(column) ? QStringLiteral("<td width='34' align = 'center' bgcolor='#FFFFCC' height='19'><font size='2'>")
-                         : QStringLiteral("<td width='34' align = 'center'  height='19'><font size='2'>")) +
+  return (shaded(column)
+              ? QStringLiteral("<td width='34' align = 'center' bgcolor='#FFFFCC' height='19'><font size='2'>")
+              : QStringLiteral("<td width='34' align = 'center'  height='19'><font size='2'>")) +
          QString::number(n) + QStringLiteral("</font></td>");
 }
 
@@ -100,9 +107,10 @@ QString subHeader(int column) {
   const QString wrong = QStringLiteral("<p align='center'><font size='2'>错误</font></td>");
   if (shaded(column)) {
     QString open = QStringLiteral("<td width='39' align = 'enter' bgcolor='#FFFFCC' height='22'>");
-    return open + total + open + done + QStringLiteral("<td width='36' align = 'enter' bgcolor='#FFFFCC' height='22'>") +
-           wrong +
-           QStringLiteral("<td width='43' align = 'center' bgcolor='#FFFFCC' height='22'><font size='2'>正确率</font></td>");
+    return open + total + open + done +
+           QStringLiteral("<td width='36' align = 'enter' bgcolor='#FFFFCC' height='22'>") + wrong +
+           QStringLiteral(
+               "<td width='43' align = 'center' bgcolor='#FFFFCC' height='22'><font size='2'>正确率</font></td>");
   }
   return QStringLiteral("<td width='33' align = 'enter' height='22'>") + total +
          QStringLiteral("<td width='36' align = 'enter' height='22'>") + done +
@@ -122,8 +130,12 @@ QByteArray recordsHtml(const std::vector<RecordsRow>& rows) {
   line(QStringLiteral("<title>统计</title>"));
   line(QStringLiteral("</head>"));
   line(QStringLiteral("<body>"));
-  line(QStringLiteral("<p align='left'><font color='#FF0000'>请注意:同一道题,有可能同是属于两个分类，比如，既属于小学范围,也属于初中范围</font></p>"));
-  line(QStringLiteral("<table border='1' width='1024' cellspacing='0' cellpadding='0' bordercolor='#808080' style='border-collapse: collapse'>"));
+  line(QStringLiteral(
+      "<p align='left'><font "
+      "color='#FF0000'>请注意:同一道题,有可能同是属于两个分类，比如，既属于小学范围,也属于初中范围</font></p>"));
+  line(
+      QStringLiteral("<table border='1' width='1024' cellspacing='0' cellpadding='0' bordercolor='#808080' "
+                     "style='border-collapse: collapse'>"));
   s += QStringLiteral("<tr>");
   line(QStringLiteral("<td align='center' rowspan='2' bgcolor='#C0C0C0' ><b>习题进度和成绩统计表</b></td>"));
   const QString headers[] = {QStringLiteral("小学"), QStringLiteral("初中"), QStringLiteral("高中"),
@@ -176,7 +188,10 @@ LibraryCounts countLibrary(const std::vector<int32_t>& answers, const std::vecto
   for (size_t i = 0; i < answers.size() && i < last.size(); ++i) {
     if (last[i] == 0) continue;
     ++c.done;
-    if (last[i] == answers[i] + 1) ++c.right; else ++c.wrong;
+    if (last[i] == answers[i] + 1)
+      ++c.right;
+    else
+      ++c.wrong;
   }
   return c;
 }

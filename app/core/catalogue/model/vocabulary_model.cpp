@@ -14,7 +14,8 @@ void VocabularyModel::load(const QString& installDir, const QString& learnerDir,
   catalogue = Catalogue();
   runningNumber = 0;
   catalogue.addLibraries(libraries, runningNumber);
-  catalogue.addBookFiles(learnerDir, true, [this](const QString& f) { return bookCount(f); }, runningNumber);
+  catalogue.addBookFiles(
+      learnerDir, true, [this](const QString& f) { return bookCount(f); }, runningNumber);
 }
 
 int VocabularyModel::bookCount(const QString& fileName) const {
@@ -47,8 +48,7 @@ QString VocabularyModel::absolute(const QString& libraryFile) const {
 }
 
 LibraryCounts VocabularyModel::libraryCounts(const QString& libraryFile) const {
-  std::vector<int32_t> answers =
-      libraryAnswers(absolute(libraryFile)).value_or(std::vector<int32_t>{});
+  std::vector<int32_t> answers = libraryAnswers(absolute(libraryFile)).value_or(std::vector<int32_t>{});
   return countLibrary(answers, lastAnswers(readIntArrayFile(progressFileOf(learnerDir_, libraryFile)),
                                            static_cast<int>(answers.size())));
 }

@@ -17,18 +17,18 @@ TEST(VisibleText, TagsCommentsRawTextAndReferencesAsThePageShowsThem) {
     const char* html;
     const char* text;
   } cases[] = {
-      {"be<b>hav</b>e", "behave"},                                  // split by a tag
-      {"a&amp;b &lt;c&gt; &quot;d&quot;", "a&b <c> \"d\""},         // named references
-      {"x&rarr;y&#8594;z&#x2192;", "x\u2192y\u2192z\u2192"},        // named, decimal, hex
+      {"be<b>hav</b>e", "behave"},                                      // split by a tag
+      {"a&amp;b &lt;c&gt; &quot;d&quot;", "a&b <c> \"d\""},             // named references
+      {"x&rarr;y&#8594;z&#x2192;", "x\u2192y\u2192z\u2192"},            // named, decimal, hex
       {"&copy2 &notit; &bogus; & x", "\u00a92 \u00acit; &bogus; & x"},  // without ";", unknown, bare
-      {"&#0;&#x110000;&#150;", "\ufffd\ufffd\u2013"},               // invalid and C1 numbers
+      {"&#0;&#x110000;&#150;", "\ufffd\ufffd\u2013"},                   // invalid and C1 numbers
       {"a<!-- <b>no</b> -->b<script>var x='<p>';</script>c<style>p{}</style>d", "abcd"},
-      {"<p>one</p><p>two</p>", " one two "},                        // block edges are blanks
+      {"<p>one</p><p>two</p>", " one two "},  // block edges are blanks
       {"one<br>two<br/>three", "one two three"},
-      {"a \t\r\n  b&nbsp;&nbsp;c", "a b c"},                        // white space runs, no-break spaces
-      {"<a title=\"x>y\" href='q>r'>link</a>", "link"},             // ">" inside quoted values
-      {"1 < 2 and 3 </ 4", "1 < 2 and 3 "},                          // a lone "<", a bogus end tag
-      {"<TITLE>t</TITLE>T<SCRIPT>s</script x>S", "TS"},             // raw text ends by any case
+      {"a \t\r\n  b&nbsp;&nbsp;c", "a b c"},             // white space runs, no-break spaces
+      {"<a title=\"x>y\" href='q>r'>link</a>", "link"},  // ">" inside quoted values
+      {"1 < 2 and 3 </ 4", "1 < 2 and 3 "},              // a lone "<", a bogus end tag
+      {"<TITLE>t</TITLE>T<SCRIPT>s</script x>S", "TS"},  // raw text ends by any case
       {"<textarea>in</textareax></textarea>out", "out"},
   };
   for (const auto& c : cases) EXPECT_EQ(visibleText(QString::fromUtf8(c.html)), QString::fromUtf8(c.text)) << c.html;
@@ -46,11 +46,13 @@ TEST(ContentSearch, ReadsEveryDocumentOnceMarkedCopyFirstInNameOrder) {
   LearnerFolder f;
   QDir(f.install()).mkpath(QStringLiteral("grammarguide"));
   QDir(f.learner()).mkpath(QStringLiteral("userguide"));
-  ASSERT_TRUE(writeScrambledPage(f.install() + "/grammarguide/g_02-001.htm", QStringLiteral("<p>have, have, HAVE</p>")));
+  ASSERT_TRUE(
+      writeScrambledPage(f.install() + "/grammarguide/g_02-001.htm", QStringLiteral("<p>have, have, HAVE</p>")));
   ASSERT_TRUE(writeScrambledPage(f.install() + "/grammarguide/g_01-001.htm", QStringLiteral("<p>They behave.</p>")));
   ASSERT_TRUE(writeScrambledPage(f.install() + "/grammarguide/g_01-002.htm", QStringLiteral("<p>nothing</p>")));
-  ASSERT_TRUE(writeScrambledPage(f.learner() + "/userguide/g_01-002.htm",
-                                 QStringLiteral("<p><span name=\"usrbmk_1\" style=\"color:#FF0000\">Have</span> marked</p>")));
+  ASSERT_TRUE(
+      writeScrambledPage(f.learner() + "/userguide/g_01-002.htm",
+                         QStringLiteral("<p><span name=\"usrbmk_1\" style=\"color:#FF0000\">Have</span> marked</p>")));
   testing::writeFile(f.install() + "/grammarguide/g_03-001.htm", {});  // empty: skipped
   testing::writeFile(f.install() + "/grammarguide/readme.txt", "have");
 

@@ -33,18 +33,20 @@ class GuideModelTest : public ::testing::Test {
     QDir(f.install()).mkpath("lib");
     QDir(f.install()).mkpath("grammarguide");
     QDir(f.learner()).mkpath("userguide");
-    writeFile(f.install() + "/grammarguide.txt",
-              gbkOf(QStringLiteral("CLAS0001第一章 时态\r\n"
-                                   "CLAS0002一般时\r\n"
-                                   "FILE0003语法总述|01-001\r\n"
-                                   "FILE0003一般现在时|01-002\r\n"
-                                   "FILE0002进行时|01-003\r\n"
-                                   "CLAS0001第二章 名词\r\n"
-                                   "FILE0002可数名词|02-001\r\n"
-                                   "CLAS0001您摘录的题目\r\n")));
+    writeFile(f.install() + "/grammarguide.txt", gbkOf(QStringLiteral("CLAS0001第一章 时态\r\n"
+                                                                      "CLAS0002一般时\r\n"
+                                                                      "FILE0003语法总述|01-001\r\n"
+                                                                      "FILE0003一般现在时|01-002\r\n"
+                                                                      "FILE0002进行时|01-003\r\n"
+                                                                      "CLAS0001第二章 名词\r\n"
+                                                                      "FILE0002可数名词|02-001\r\n"
+                                                                      "CLAS0001您摘录的题目\r\n")));
     // question: class, grammar code, correct answer
-    const struct { int cls; int32_t code; int answer; } qs[] = {
-        {3, 1001, 0}, {5, 1002 | kTypical, 1}, {8, 1002, 2}, {12, 1003, 0}, {1, 2001, 1}, {1, 0, 0}};
+    const struct {
+      int cls;
+      int32_t code;
+      int answer;
+    } qs[] = {{3, 1001, 0}, {5, 1002 | kTypical, 1}, {8, 1002, 2}, {12, 1003, 0}, {1, 2001, 1}, {1, 0, 0}};
     QByteArray idx;
     std::vector<corvalis::testing::Question> lib;
     for (const auto& q : qs) {
@@ -58,9 +60,12 @@ class GuideModelTest : public ::testing::Test {
     }
     writeFile(f.install() + "/lib/dedevir.idx", idx);
     corvalis::testing::writeLibrary((f.install() + "/lib/newdedevir.dat").toStdString(), lib, true);
-    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.install() + "/grammarguide/g_01-002.htm").constData(), "<p>shipped</p>");
-    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.install() + "/grammarguide/g_02-001.htm").constData(), "<p>nouns</p>");
-    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.learner() + "/userguide/g_02-001.htm").constData(), "<p>marked</p>");
+    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.install() + "/grammarguide/g_01-002.htm").constData(),
+            "<p>shipped</p>");
+    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.install() + "/grammarguide/g_02-001.htm").constData(),
+            "<p>nouns</p>");
+    VC_CALL(Marlowic, -1, vcInitGrammarIdxEx, gbkOf(f.learner() + "/userguide/g_02-001.htm").constData(),
+            "<p>marked</p>");
     writeInts(f.books() + "/newdedevir-错题本.usd", {1, 4});
     ASSERT_EQ(m.load(f.install(), f.learner()), GuideLoad::Loaded);
   }
@@ -78,9 +83,9 @@ class GuideModelTest : public ::testing::Test {
 TEST_F(GuideModelTest, BuildsBothTreesWithCountsAndBooks) {
   QStringList texts;
   for (int i = 0; i < m.catalogue.tree.size(); ++i) texts << m.catalogue.tree.node(i).text;
-  EXPECT_EQ(texts, (QStringList{QStringLiteral("一般时(3题)"), QStringLiteral("进行时(1题)"),
-                                QStringLiteral("可数名词(1题)"), QStringLiteral("您摘录的题目"),
-                                QStringLiteral("newdedevir-错题本(2题)")}));
+  EXPECT_EQ(texts,
+            (QStringList{QStringLiteral("一般时(3题)"), QStringLiteral("进行时(1题)"), QStringLiteral("可数名词(1题)"),
+                         QStringLiteral("您摘录的题目"), QStringLiteral("newdedevir-错题本(2题)")}));
   EXPECT_EQ(m.article.node(3).text, QStringLiteral("一般现在时(2题)"));
   EXPECT_EQ(m.catalogue.tree.node(4).key, QStringLiteral("DigestChoice0008|newdedevir-错题本.usd"));
   EXPECT_EQ(m.runningNumber, 9);
@@ -101,7 +106,7 @@ TEST_F(GuideModelTest, ADamagedGuideFileIsReportedAsDamaged) {
   } cases[] = {
       {QByteArray("\x81\x20\xff\xfe\x80 not a guide\r\n\xff\xff\r\n"), false},  // no GBK text
       {QByteArray("just some words\r\nand more\r\n"), false},                   // no node
-      {QByteArray(), true},                                                      // 2 GB, sparse
+      {QByteArray(), true},                                                     // 2 GB, sparse
   };
   for (const Case& c : cases) {
     QFile file(guide);
@@ -133,7 +138,7 @@ TEST_F(GuideModelTest, ADamagedDocumentSaysSo) {
     if (kind == 2) {
       ASSERT_TRUE(file.resize(qint64(2) << 30));  // huge, sparse
     }
-    file.close();                                                  // kind 1: empty
+    file.close();  // kind 1: empty
     QElapsedTimer clock;
     clock.start();
     const QString body = grammarDocumentBody(doc);

@@ -23,7 +23,7 @@ TEST(GuideLine, ParsesKindLevelTitleAndTail) {
       {"FILE0003现在时|03-012", false, 3, "现在时", "|03-012"},
       {"FILE0001Overview|01-001", false, 1, "Overview", "|01-001"},
       {"FILE0001The CLASS", true, 1, "The CLASS", ""},  // "CLAS" anywhere marks a class
-      {"FILE12abTitle", false, 12, "Title", ""},  // leading digits only
+      {"FILE12abTitle", false, 12, "Title", ""},        // leading digits only
       {"FILE", false, 0, "", ""},
   };
   for (const auto& c : cases) {
@@ -49,12 +49,12 @@ GuideTrees build(const QStringList& lines, int start = 0) {
 
 TEST(GuideTree, PlacesLinesByLevelWalkingUpFromTheLastNode) {
   GuideTrees t = build({
-      "CLAS0001Chapter one",      // 0
-      "FILE0003Deep|03-012",      // 1: level 3 under level 1 (only the last node counts)
-      "CLAS0002Section",          // 2: climbs to chapter one
-      "CLAS0002Sibling",          // 3: sibling of the section
-      "FILE0003Point|03-013",     // 4: child of the sibling
-      "CLAS0001Chapter two",      // 5
+      "CLAS0001Chapter one",       // 0
+      "FILE0003Deep|03-012",       // 1: level 3 under level 1 (only the last node counts)
+      "CLAS0002Section",           // 2: climbs to chapter one
+      "CLAS0002Sibling",           // 3: sibling of the section
+      "FILE0003Point|03-013",      // 4: child of the sibling
+      "CLAS0001Chapter two",       // 5
       "FILE0002Point two|04-001",  // 6
   });
   const TreeModel& a = t.article;
@@ -82,15 +82,17 @@ TEST(GuideTree, SkipsLinesWithoutAPlace) {
 }
 
 TEST(GuideTree, LevelTwoClassesAndPointsWithQuestionsEnterTheCatalogue) {
-  GuideTrees t = build({
-      "CLAS0001Chapter",
-      "CLAS0002Class",            // catalogue: a class
-      "FILE0002With|03-012",      // catalogue: has questions
-      "FILE0002Without|03-013",   // not in the catalogue: no questions
-      "FILE0003Deep|04-001",      // level 3: article only
-      "CLAS0001您导入的题目",       // skipped in this program
-      "CLAS0001您摘录的题目",       // catalogue root
-  }, 10);
+  GuideTrees t = build(
+      {
+          "CLAS0001Chapter",
+          "CLAS0002Class",           // catalogue: a class
+          "FILE0002With|03-012",     // catalogue: has questions
+          "FILE0002Without|03-013",  // not in the catalogue: no questions
+          "FILE0003Deep|04-001",     // level 3: article only
+          "CLAS0001您导入的题目",    // skipped in this program
+          "CLAS0001您摘录的题目",    // catalogue root
+      },
+      10);
   const TreeModel& c = t.catalogue;
   ASSERT_EQ(c.size(), 3);
   EXPECT_EQ(c.node(0).key, "CLAS0002-0011");

@@ -22,12 +22,12 @@ using testing::writeFile;
 TEST(MarkFile, ReadsRecordsAndDropsOnlyWhatIsDamaged) {
   const QString text = QStringLiteral(
       "一般现在时-1\r\n1\r\n0\r\n"
-      "坏|名字\r\n2\r\n1\r\n"      // "|" in the name
+      "坏|名字\r\n2\r\n1\r\n"       // "|" in the name
       "一般现在时-3\r\n3\r\n9\r\n"  // no such colour
       "重点\r\nx4\r\n2\r\n"         // not a number
       "一般现在时-1\r\n5\r\n1\r\n"  // name repeated
       "  例句  \r\n6\r\n4\r\n"
-      "最后\r\n7\r\n");             // cut short
+      "最后\r\n7\r\n");  // cut short
   std::vector<PageMark> marks = parseMarkFile(text);
   EXPECT_EQ(marks, (std::vector<PageMark>{{QStringLiteral("一般现在时-1"), 1, 0}, {QStringLiteral("例句"), 6, 4}}));
   EXPECT_EQ(parseMarkFile(formatMarkFile(marks)), marks);
@@ -89,7 +89,8 @@ TEST(MarkStore, AppendsRemovesAndKeepsTheMarkedCopyWhole) {
   ASSERT_TRUE(store.append(QStringLiteral("01-001"), {QStringLiteral("甲"), 1, 0}));
   ASSERT_TRUE(store.append(QStringLiteral("01-001"), {QStringLiteral("乙"), 2, 3}));
   ASSERT_TRUE(store.append(QStringLiteral("02-004"), {QStringLiteral("丙"), 1, 4}));
-  EXPECT_EQ(readFile(store.markFilePath(QStringLiteral("01-001"))), gbkOf(QStringLiteral("甲\r\n1\r\n0\r\n乙\r\n2\r\n3\r\n")));
+  EXPECT_EQ(readFile(store.markFilePath(QStringLiteral("01-001"))),
+            gbkOf(QStringLiteral("甲\r\n1\r\n0\r\n乙\r\n2\r\n3\r\n")));
 
   auto all = store.listAll();
   ASSERT_EQ(all.size(), 3u);

@@ -58,10 +58,14 @@ TEST(SiblingPrograms, FolderFromSettingsProgramAndWordAsOneArgument) {
 TEST(SiblingPrograms, QuestionsAndIntroductionAddresses) {
   Store s;
   EXPECT_TRUE(notInstalledQuestion(Sibling::Dictionary).endsWith(QStringLiteral("现在您需要看《Lexorin2》的介绍吗？")));
-  EXPECT_TRUE(notInstalledQuestion(Sibling::Reading).contains(QStringLiteral("\r\n\r\n您现在没有安装该阅读软件，所以无法使用\r\n\r\n")));
-  EXPECT_TRUE(introAddress(Sibling::Sentence, s.reader(), QStringLiteral("Halvery")).startsWith(QStringLiteral("http")));
-  s.values[QStringLiteral("Halvery/user/") + introSettingKey(Sibling::Sentence)] = QStringLiteral("https://example.org/m");
-  EXPECT_EQ(introAddress(Sibling::Sentence, s.reader(), QStringLiteral("Halvery")), QStringLiteral("https://example.org/m"));
+  EXPECT_TRUE(notInstalledQuestion(Sibling::Reading)
+                  .contains(QStringLiteral("\r\n\r\n您现在没有安装该阅读软件，所以无法使用\r\n\r\n")));
+  EXPECT_TRUE(
+      introAddress(Sibling::Sentence, s.reader(), QStringLiteral("Halvery")).startsWith(QStringLiteral("http")));
+  s.values[QStringLiteral("Halvery/user/") + introSettingKey(Sibling::Sentence)] =
+      QStringLiteral("https://example.org/m");
+  EXPECT_EQ(introAddress(Sibling::Sentence, s.reader(), QStringLiteral("Halvery")),
+            QStringLiteral("https://example.org/m"));
 }
 
 TEST(WordEntry, BaseWordCandidates) {
@@ -78,7 +82,8 @@ TEST(WordEntry, OwnDictionaryGivesMeaningAndBaseWord) {
   GTEST_SKIP() << "the product's data is built only with the whole program";
 #else
   const QString install = QStringLiteral(CORE_TEST_DIST "/halvery");
-  ASSERT_TRUE(QFile::exists(install + QStringLiteral("/dictlib/krvdictec.idx"))) << "the product's data is built with the tests";
+  ASSERT_TRUE(QFile::exists(install + QStringLiteral("/dictlib/krvdictec.idx")))
+      << "the product's data is built with the tests";
   WordEntry apple = lookUpWord(install, QStringLiteral("Apple"));
   EXPECT_TRUE(apple.entry.found());
   EXPECT_EQ(apple.entry.phonetic, QStringLiteral("['\u00e6p\u0259l]"));

@@ -191,7 +191,7 @@ TEST_F(SessionTest, DeletingEveryQuestionOfABookDeletesItThroughTheCaller) {
   ASSERT_EQ(r.events.size(), 1u);
   EXPECT_EQ(r.events[0], (BookEvent{BookEvent::Kind::Emptied, {}, b, "lib/lib.dat"}));
   EXPECT_FALSE(QFileInfo::exists(progressPath("lib.dat")));  // no progress written
-  EXPECT_TRUE(s.close("lib/lib.dat").events.empty());          // closing again does nothing
+  EXPECT_TRUE(s.close("lib/lib.dat").events.empty());        // closing again does nothing
 }
 
 TEST_F(SessionTest, DeletingSomeQuestionsOfABookRewritesIt) {
@@ -336,9 +336,14 @@ TEST_F(SessionTest, PageIsCutToWhatTheBufferHolds) {
 
 TEST_F(SessionTest, LargestQuestionFitsTheBlockBudget) {
   // A question at every field's limit, with every icon on.
-  Question q{std::string(510, 'S'), {std::string(95, 'a'), std::string(95, 'b'), std::string(95, 'c'),
-                                     std::string(95, 'd'), std::string(95, 'e')},
-             4, std::string(508, 'C'), 13, 99999, 1};
+  Question q{
+      std::string(510, 'S'),
+      {std::string(95, 'a'), std::string(95, 'b'), std::string(95, 'c'), std::string(95, 'd'), std::string(95, 'e')},
+      4,
+      std::string(508, 'C'),
+      13,
+      99999,
+      1};
   writeLib("lib", {q});
   setMode(6);
   const int h = vcChoiceQtFile_Open((install + "/lib/lib.dat").toUtf8().constData(), "rb", 1);
@@ -382,8 +387,8 @@ TEST_F(SessionTest, EditingAQuestionMovesTheAnswer) {
   EXPECT_EQ(q->stem, "New stem");
   EXPECT_EQ(q->choices, "w|x|y|z");
   EXPECT_EQ(q->comment, "new comment");
-  EXPECT_EQ(s.modifyQuestion(1, 1, 0, "s", "a|b|c|d|e|f", ""), -1);               // six choices
-  EXPECT_EQ(s.modifyQuestion(1, 1, 0, "s", QString(96, 'x') + "|b", ""), -1);     // too long for a slot
+  EXPECT_EQ(s.modifyQuestion(1, 1, 0, "s", "a|b|c|d|e|f", ""), -1);            // six choices
+  EXPECT_EQ(s.modifyQuestion(1, 1, 0, "s", QString(96, 'x') + "|b", ""), -1);  // too long for a slot
   CommentEdit e = s.modifyComment(0, "");
   EXPECT_EQ(e.targetId, "Comment0");
   EXPECT_TRUE(e.text.isEmpty());

@@ -11,8 +11,8 @@
 #include "int_array_file.h"
 #include "launch.h"
 #include "page_events.h"
-#include "progress.h"
 #include "program/learner_files.h"
+#include "progress.h"
 #include "scoring.h"
 #include "selection.h"
 #include "session_fixture.h"
@@ -73,7 +73,8 @@ TEST(IntArrayFile, StaleTemporariesGoAndHugeFilesAreRefused) {
   }
   ASSERT_TRUE(writeIntArrayFile(path, {1, 2}));
   EXPECT_FALSE(QFile::exists(dir.filePath("p.dat.Ab3xY9")));
-  for (const char* kept : {"p.dat.Zz0000", "p.dat.notours", "q.dat.Ab3xY9"}) EXPECT_TRUE(QFile::exists(dir.filePath(kept))) << kept;
+  for (const char* kept : {"p.dat.Zz0000", "p.dat.notours", "q.dat.Ab3xY9"})
+    EXPECT_TRUE(QFile::exists(dir.filePath(kept))) << kept;
 
   QFile huge(path);
   ASSERT_TRUE(huge.resize(qint64(2) << 30));
@@ -103,9 +104,12 @@ TEST(Books, NameChecks) {
   struct Case {
     QString name;
     BookNameProblem problem;
-  } cases[] = {{"", BookNameProblem::Empty},          {"a.b", BookNameProblem::HasDot},
-               {"..", BookNameProblem::HasDot},       {"x/y", BookNameProblem::BadCharacter},
-               {"a\\b", BookNameProblem::BadCharacter}, {"a|b", BookNameProblem::BadCharacter},
+  } cases[] = {{"", BookNameProblem::Empty},
+               {"a.b", BookNameProblem::HasDot},
+               {"..", BookNameProblem::HasDot},
+               {"x/y", BookNameProblem::BadCharacter},
+               {"a\\b", BookNameProblem::BadCharacter},
+               {"a|b", BookNameProblem::BadCharacter},
                {"我的题", BookNameProblem::None}};
   for (const Case& c : cases) EXPECT_EQ(checkBookName(c.name), c.problem) << c.name.toStdString();
 }
@@ -218,7 +222,7 @@ TEST(Scoring, BoardFollowsThePass) {
 
   EXPECT_FALSE(scoreBoard(true, 8, 5, 4, true).offerDigest);  // books and imports: no wrong-question book
   EXPECT_FALSE(scoreBoard(true, 8, 5, 4, true).digestHint);
-  EXPECT_EQ(scoreBoard(true, 8, 1, 0, false).score, 12);      // 12.5
+  EXPECT_EQ(scoreBoard(true, 8, 1, 0, false).score, 12);  // 12.5
   EXPECT_EQ(boardPicture(94), BoardPicture::Happy);
   EXPECT_EQ(boardPicture(95), BoardPicture::Full);
   EXPECT_EQ(boardPicture(79), BoardPicture::Why);
@@ -304,10 +308,10 @@ TEST(Selection, StatusFilterKeepRules) {
   struct Case {
     int mode, t, r;
     bool keep;
-  } cases[] = {{0, 2, 2, true},  {0, 1, 2, false}, {0, 0, 2, false},  // neither box: right answers
-               {1, 1, 2, true},  {1, 2, 2, false}, {1, 0, 2, false},  // wrong
-               {2, 0, 2, true},  {2, 1, 2, false},                    // undone
-               {3, 1, 2, true},  {3, 0, 2, true},  {3, 2, 2, false}};
+  } cases[] = {{0, 2, 2, true}, {0, 1, 2, false}, {0, 0, 2, false},  // neither box: right answers
+               {1, 1, 2, true}, {1, 2, 2, false}, {1, 0, 2, false},  // wrong
+               {2, 0, 2, true}, {2, 1, 2, false},                    // undone
+               {3, 1, 2, true}, {3, 0, 2, true},  {3, 2, 2, false}};
   for (const Case& c : cases) EXPECT_EQ(keepByStatus(c.mode, c.t, c.r), c.keep) << c.mode << c.t << c.r;
   EXPECT_EQ(deleteMode(true, true), 3);
 }
@@ -322,8 +326,8 @@ TEST(Launch, CaptionsAndArguments) {
   plain.nodeText = "动词";  // no "(": the whole text
   EXPECT_EQ(practiceCaption(5, plain, false), "专项练习：动词");
   // A book's run is named by its node, cut before the count: never by its file name.
-  LaunchTarget book{LaunchKind::Book, "newdedevir-我的(3题)", "/L/userbook_choice/newdedevir-我的.usd", "lib/newdedevir.dat",
-                    "lib/dedevir.idx", {}};
+  LaunchTarget book{LaunchKind::Book,     "newdedevir-我的(3题)", "/L/userbook_choice/newdedevir-我的.usd",
+                    "lib/newdedevir.dat", "lib/dedevir.idx",      {}};
   EXPECT_EQ(practiceCaption(6, book, true), "专项测验：newdedevir-我的");
   EXPECT_EQ(practiceCaption(5, book, false), "专项练习：newdedevir-我的");
   EXPECT_EQ(selectionContent(book), "newdedevir-我的");
@@ -353,7 +357,8 @@ TEST(Launch, CaptionsAndArguments) {
 }
 
 TEST(Launch, TypicalExamplesTakeTheFixedSelection) {
-  LaunchTarget typical{LaunchKind::TypicalExamples, "名词的复数(12题)", "", "lib/newdedevir.dat", "lib/dedevir.idx", {1002}};
+  LaunchTarget typical{LaunchKind::TypicalExamples, "名词的复数(12题)", "",
+                       "lib/newdedevir.dat",        "lib/dedevir.idx",  {1002}};
   EXPECT_EQ(practiceCaption(5, typical, false), "典型例题：名词的复数");
   LoadArguments a = loadArguments(typical, typicalSelection(), false);
   EXPECT_EQ(a.grammarIds, (std::vector<int32_t>{1002}));

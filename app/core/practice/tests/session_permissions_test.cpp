@@ -144,8 +144,9 @@ TEST(AfterClose, TheCallerComesBackUnlessTheRunCameFromTheCommandLineOrTheWordLi
     StartedFrom from;
     bool closeCaller, showCaller, refreshStatistics;
   };
-  for (const Case& c : {Case{StartedFrom::Window, false, true, true}, Case{StartedFrom::WordFrequencies, false, false, true},
-                        Case{StartedFrom::CommandLine, true, false, false}}) {
+  for (const Case& c :
+       {Case{StartedFrom::Window, false, true, true}, Case{StartedFrom::WordFrequencies, false, false, true},
+        Case{StartedFrom::CommandLine, true, false, false}}) {
     const AfterClose a = PracticeSession::afterClose(c.from);
     EXPECT_EQ(a.closeCaller, c.closeCaller) << static_cast<int>(c.from);
     EXPECT_EQ(a.showCaller, c.showCaller) << static_cast<int>(c.from);

@@ -35,7 +35,8 @@ TEST(ParseCommandArg, SplitsLikeTheSiblingProgramsQuoteIt) {
 }
 
 TEST(ParseCommandArg, JoinedArgumentsParseBackToThemselves) {
-  QStringList args{QStringLiteral("SearchWordsFile"), QStringLiteral("/tmp/my words.txt"), QStringLiteral("HideSetting")};
+  QStringList args{QStringLiteral("SearchWordsFile"), QStringLiteral("/tmp/my words.txt"),
+                   QStringLiteral("HideSetting")};
   QString line = joinCommandLine(args);
   for (int i = 0; i < args.size(); ++i) EXPECT_EQ(ParseCommandArg(line, i + 1), args[i]);
 }

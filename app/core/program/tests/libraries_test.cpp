@@ -51,7 +51,8 @@ TEST_F(GatewayTest, RulesRunOnAFakeEngine) {
   EXPECT_EQ(libraryQuestionCount(QStringLiteral("/nowhere/mine.imp")), 7);
   EXPECT_EQ(openedMode, 0);
   EXPECT_EQ(closed, 2);  // every library opened is closed again
-  EXPECT_EQ(libraryCaption(QStringLiteral("/nowhere"), {QStringLiteral("a.idx"), QStringLiteral("a.dat"), QStringLiteral("甲")}),
+  EXPECT_EQ(libraryCaption(QStringLiteral("/nowhere"),
+                           {QStringLiteral("a.idx"), QStringLiteral("a.dat"), QStringLiteral("甲")}),
             QStringLiteral("甲(7题)"));
   EXPECT_TRUE(fake.asked.contains(QStringLiteral("vcChoiceQtFile_OpenC")));
 }
@@ -60,7 +61,8 @@ TEST_F(GatewayTest, WithoutAGatewayEveryCallIsMissing) {
   setLibraryGateway(nullptr);
   EXPECT_EQ(resolveSymbol(Library::Corvalis, "vcChoiceQtFile_Open"), nullptr);
   EXPECT_EQ(libraryQuestionCount(QStringLiteral("/nowhere/lib.dat")), -1);
-  EXPECT_EQ(libraryCaption(QStringLiteral("/nowhere"), {QStringLiteral("a.idx"), QStringLiteral("a.dat"), QStringLiteral("甲")}),
+  EXPECT_EQ(libraryCaption(QStringLiteral("/nowhere"),
+                           {QStringLiteral("a.idx"), QStringLiteral("a.dat"), QStringLiteral("甲")}),
             QStringLiteral("甲"));
 }
 

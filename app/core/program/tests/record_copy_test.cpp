@@ -1,11 +1,11 @@
 #include <sys/stat.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "program/record_copy.h"
 
@@ -34,7 +34,9 @@ QMap<QString, QByteArray> snapshot(const QString& root) {
 
 // Names in a folder that start with ".": the temporary folders a copy may have left.
 QStringList hiddenEntries(const QString& dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^\\.")));
+  return QDir(dir)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+      .filter(QRegularExpression(QStringLiteral("^\\.")));
 }
 
 class RecordCopyTest : public ::testing::Test {
@@ -90,8 +92,9 @@ TEST_F(RecordCopyTest, BackupRefusesTargetsThatOverlapTheLearnerFolder) {
   QDir().mkpath(root(QStringLiteral("data/anna.ile/userguide/deep")));
   // The learner folder itself (its data directory chosen), a folder inside it, and a path
   // reaching it through "..".
-  for (const QString& chosen : {root(QStringLiteral("data")), learner_, root(QStringLiteral("data/anna.ile/userguide/deep")),
-                                root(QStringLiteral("usb/../data"))}) {
+  for (const QString& chosen :
+       {root(QStringLiteral("data")), learner_, root(QStringLiteral("data/anna.ile/userguide/deep")),
+        root(QStringLiteral("usb/../data"))}) {
     const auto before = snapshot(root(QString()));
     RecordCopyResult r = backupLearnerFolder(learner_, chosen, QStringLiteral("anna"));
     EXPECT_EQ(r.kind, RecordCopyResult::Refused) << chosen.toStdString();
@@ -106,18 +109,21 @@ TEST_F(RecordCopyTest, BackupRefusesTargetsThatOverlapTheLearnerFolder) {
 }
 
 TEST_F(RecordCopyTest, AFailedBackupLeavesTheEarlierBackupAsItWas) {
-  ASSERT_EQ(backupLearnerFolder(learner_, root(QStringLiteral("usb")), QStringLiteral("anna")).kind, RecordCopyResult::Done);
+  ASSERT_EQ(backupLearnerFolder(learner_, root(QStringLiteral("usb")), QStringLiteral("anna")).kind,
+            RecordCopyResult::Done);
   const auto earlier = snapshot(root(QStringLiteral("usb")));
   write(QStringLiteral("data/anna.ile/newdedevir.dat.qtag"), "newer progress");
   int calls = 0;
-  RecordCopyResult r = backupLearnerFolder(learner_, root(QStringLiteral("usb")), QStringLiteral("anna"), failingAt(3, &calls));
+  RecordCopyResult r =
+      backupLearnerFolder(learner_, root(QStringLiteral("usb")), QStringLiteral("anna"), failingAt(3, &calls));
   EXPECT_EQ(r.kind, RecordCopyResult::Failed);
   EXPECT_EQ(r.message, kCopyFailedMessage);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(snapshot(root(QStringLiteral("usb"))), earlier);  // no temporary folder either
 
   // A chosen folder that is gone fails as a copy does.
-  EXPECT_EQ(backupLearnerFolder(learner_, root(QStringLiteral("gone")), QStringLiteral("anna")).kind, RecordCopyResult::Failed);
+  EXPECT_EQ(backupLearnerFolder(learner_, root(QStringLiteral("gone")), QStringLiteral("anna")).kind,
+            RecordCopyResult::Failed);
 }
 
 TEST_F(RecordCopyTest, RestoreReplacesTheBackedUpFilesAndKeepsTheOthers) {
@@ -154,7 +160,8 @@ TEST_F(RecordCopyTest, ARestoreThatFailsMidwayLeavesTheLearnerFolderByteIdentica
     write(QStringLiteral("usb/anna.ile/userguide/03-012.bmk"), "backed-up marks");
     const auto before = snapshot(learner_);
     int calls = 0;
-    RecordCopyResult r = restoreLearnerFolder(root(QStringLiteral("usb")), QStringLiteral("anna"), learner_, failingAt(n, &calls));
+    RecordCopyResult r =
+        restoreLearnerFolder(root(QStringLiteral("usb")), QStringLiteral("anna"), learner_, failingAt(n, &calls));
     EXPECT_EQ(r.kind, RecordCopyResult::Failed) << n;
     EXPECT_EQ(r.message, kCopyFailedMessage);
     EXPECT_EQ(snapshot(learner_), before) << n;
@@ -162,9 +169,11 @@ TEST_F(RecordCopyTest, ARestoreThatFailsMidwayLeavesTheLearnerFolderByteIdentica
   }
   // A file that cannot be read as one (a pipe), with the real copy: fails at once, no wait.
   QDir().mkpath(root(QStringLiteral("usb/anna.ile/userbook_choice")));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(root(QStringLiteral("usb/anna.ile/userbook_choice/pipe.usd"))).constData(), 0600), 0);
+  ASSERT_EQ(
+      ::mkfifo(QFile::encodeName(root(QStringLiteral("usb/anna.ile/userbook_choice/pipe.usd"))).constData(), 0600), 0);
   const auto before = snapshot(learner_);
-  EXPECT_EQ(restoreLearnerFolder(root(QStringLiteral("usb")), QStringLiteral("anna"), learner_).kind, RecordCopyResult::Failed);
+  EXPECT_EQ(restoreLearnerFolder(root(QStringLiteral("usb")), QStringLiteral("anna"), learner_).kind,
+            RecordCopyResult::Failed);
   EXPECT_EQ(snapshot(learner_), before);
 }
 

@@ -16,16 +16,16 @@
 #include "catalogue/model/catalogue_io.h"
 #include "catalogue/product_forms.h"
 #include "catalogue/view/tree_mirror.h"
+#include "grammar/grammar_id.h"
 #include "grammar/grammar_search.h"
 #include "grammar/page_marks.h"
 #include "grammar/view/grammar_dialogs.h"
 #include "grammar/view/grammar_tools.h"
 #include "grammar/view/grammar_view.h"
-#include "grammar/grammar_id.h"
 #include "program/gbk_text.h"
-#include "shell/library_binding.h"
 #include "program/program_state.h"
 #include "program/settings.h"
+#include "shell/library_binding.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {
@@ -83,13 +83,17 @@ class GrammarPaneTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return js(form, QStringLiteral("document.body.innerText")).toString().contains(textInIt); }, 5000));
   }
-  static QString selection(GrammarGuideForm* form) { return js(form, QStringLiteral("String(getSelection())")).toString(); }
+  static QString selection(GrammarGuideForm* form) {
+    return js(form, QStringLiteral("String(getSelection())")).toString();
+  }
   static QTreeWidget* tree(GrammarGuideForm* form, const char* name) {
     return form->findChild<QTreeWidget*>(QLatin1String(name));
   }
   static QString color(GrammarGuideForm* form, const QString& anchor) {
-    return js(form, QStringLiteral("(function(){var e=document.querySelector('[name=\"%1\"]');return e?getComputedStyle(e).color:'';})()")
-                        .arg(anchor)).toString();
+    return js(form, QStringLiteral("(function(){var e=document.querySelector('[name=\"%1\"]');return "
+                                   "e?getComputedStyle(e).color:'';})()")
+                        .arg(anchor))
+        .toString();
   }
 
   // Selects the k-th occurrence of text in the page and marks it through the mark dialog.
@@ -109,7 +113,9 @@ class GrammarPaneTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? fromGbk(f.readAll()) : QString();
   }
-  QString userguide(const QString& name) const { return learner_.path() + QStringLiteral("/tester.ile/userguide/") + name; }
+  QString userguide(const QString& name) const {
+    return learner_.path() + QStringLiteral("/tester.ile/userguide/") + name;
+  }
 
   QTemporaryDir learner_;
 };
@@ -130,7 +136,8 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   open(form, QStringLiteral("02-001"), QStringLiteral(""));
   mark(form, QStringLiteral("the"), QStringLiteral("冠词"), 2);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(userguide(QStringLiteral("grm_02-001.htm"))); }, 5000));
-  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("饮料\r\n1\r\n0\r\n量词\r\n2\r\n1\r\n面包\r\n3\r\n4\r\n"));
+  EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))),
+            QStringLiteral("饮料\r\n1\r\n0\r\n量词\r\n2\r\n1\r\n面包\r\n3\r\n4\r\n"));
   form->close();
 
   // After a restart: the marks are in the tree and, coloured, on their pages.
@@ -142,7 +149,8 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   open(form, QStringLiteral("01-001"), QStringLiteral("可数名词"));
   EXPECT_EQ(color(form, QStringLiteral("usrbmk_1")), QStringLiteral("rgb(255, 0, 0)"));
   EXPECT_EQ(color(form, QStringLiteral("usrbmk_2")), QStringLiteral("rgb(0, 128, 0)"));
-  EXPECT_EQ(js(form, QStringLiteral("document.querySelector('[name=usrbmk_2]').textContent")).toString(), QStringLiteral("a piece of"));
+  EXPECT_EQ(js(form, QStringLiteral("document.querySelector('[name=usrbmk_2]').textContent")).toString(),
+            QStringLiteral("a piece of"));
 
   // Opening a mark of another page shows it and makes it blink, then it is plain again.
   open(form, QStringLiteral("03-001"), QStringLiteral(""));
@@ -152,7 +160,8 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   };
   EXPECT_TRUE(QTest::qWaitFor([&] { return underline() == QLatin1String("underline"); }, 3000));
   EXPECT_EQ(form->grammarView()->CurGrammarId, QStringLiteral("01-001"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form->findChild<QTimer*>(QStringLiteral("timerMark"))->isActive(); }, 3000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return !form->findChild<QTimer*>(QStringLiteral("timerMark"))->isActive(); }, 3000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return underline().isEmpty(); }, 3000));
 
   // Removing one mark keeps the other and the marked copy.
@@ -161,12 +170,14 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
   EXPECT_EQ(marked->topLevelItemCount(), 3);
   EXPECT_TRUE(QTest::qWaitFor([&] { return color(form, QStringLiteral("usrbmk_1")).isEmpty(); }, 3000));
   EXPECT_EQ(readText(userguide(QStringLiteral("01-001.bmk"))), QStringLiteral("量词\r\n2\r\n1\r\n面包\r\n3\r\n4\r\n"));
-  EXPECT_TRUE(QTest::qWaitFor([&] {
-    auto copy = readScrambledPage(userguide(QStringLiteral("grm_01-001.htm")));
-    // The copy holds the marks and none of the program's working attributes (armed links ...).
-    return copy && !copy->contains(QLatin1String("usrbmk_1")) && copy->contains(QLatin1String("usrbmk_2")) &&
-           copy->contains(QLatin1String("grammarlink")) && !copy->contains(QLatin1String("data-pellacor"));
-  }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        auto copy = readScrambledPage(userguide(QStringLiteral("grm_01-001.htm")));
+        // The copy holds the marks and none of the program's working attributes (armed links ...).
+        return copy && !copy->contains(QLatin1String("usrbmk_1")) && copy->contains(QLatin1String("usrbmk_2")) &&
+               copy->contains(QLatin1String("grammarlink")) && !copy->contains(QLatin1String("data-pellacor"));
+      },
+      3000));
 
   // Removing all marks of the page, one after the other in the removal dialog: the shipped
   // document is shown again and the learner's files go.
@@ -202,7 +213,8 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
     test::MessageLog log(true);
     form->grammarTools()->treeMarkedDir_NodeClick(marked->topLevelItem(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return marked->topLevelItemCount() == 0; }, 5000));
-    EXPECT_EQ(log.texts.value(0), QStringLiteral("该标记已经不存在。可能是因为做其他标记的时候将其覆盖了。删除此标记吗？"));
+    EXPECT_EQ(log.texts.value(0),
+              QStringLiteral("该标记已经不存在。可能是因为做其他标记的时候将其覆盖了。删除此标记吗？"));
   }
   EXPECT_FALSE(QFile::exists(userguide(QStringLiteral("02-001.bmk"))));
   EXPECT_FALSE(QFile::exists(userguide(QStringLiteral("grm_02-001.htm"))));
@@ -212,8 +224,9 @@ TEST_F(GrammarPaneTest, MarksSurviveARestartOpenBlinkAndAreRemoved) {
 TEST_F(GrammarPaneTest, ContentSearchSelectsTheKthOccurrenceAsThePageCountsIt) {
   // A marked copy is searched instead of the shipped document; its text is split by tags and
   // references the way pages are.
-  ASSERT_TRUE(writeScrambledPage(userguide(QStringLiteral("grm_01-002.htm")),
-                                 QStringLiteral("<p>be<b>hav</b>e</p><p>BEHAVE&amp;behave</p><ul><li>x&nbsp;Be&#104;ave!</li></ul>")));
+  ASSERT_TRUE(writeScrambledPage(
+      userguide(QStringLiteral("grm_01-002.htm")),
+      QStringLiteral("<p>be<b>hav</b>e</p><p>BEHAVE&amp;behave</p><ul><li>x&nbsp;Be&#104;ave!</li></ul>")));
   GrammarGuideForm* form = start();
   auto* teSearch = form->findChild<QLineEdit*>(QStringLiteral("teSearch"));
   QTreeWidget* results = tree(form, "TreeSearchResult");
@@ -226,7 +239,8 @@ TEST_F(GrammarPaneTest, ContentSearchSelectsTheKthOccurrenceAsThePageCountsIt) {
   teSearch->setText(QStringLiteral(" behave "));
   form->btSearchInGrammar_click();
   QStringList keys;
-  for (int i = 0; i < results->topLevelItemCount(); ++i) keys << results->topLevelItem(i)->data(0, kItemKeyRole).toString();
+  for (int i = 0; i < results->topLevelItemCount(); ++i)
+    keys << results->topLevelItem(i)->data(0, kItemKeyRole).toString();
   EXPECT_EQ(keys.mid(0, 4), (QStringList{"01-002|1", "01-002|2", "01-002|3", "01-002|4"}));
   EXPECT_TRUE(results->topLevelItem(2)->text(0).endsWith(QStringLiteral(" (第3处)")));
   EXPECT_TRUE(results->isVisible());
@@ -234,25 +248,29 @@ TEST_F(GrammarPaneTest, ContentSearchSelectsTheKthOccurrenceAsThePageCountsIt) {
   // The third result selects the third occurrence: the same place the browser's own find reaches.
   form->grammarTools()->TreeSearchResult_NodeClick(results->topLevelItem(2));
   ASSERT_TRUE(QTest::qWaitFor([&] { return selection(form) == QLatin1String("behave"); }, 5000));
-  EXPECT_TRUE(js(form, QStringLiteral(
-                           "(function(){var ours=getSelection().getRangeAt(0).cloneRange();"
-                           "getSelection().collapse(document.body,0);"
-                           "for(var i=0;i<3;i++) if(!window.find('behave',false,false,false,false,false,false)) return false;"
-                           "var theirs=getSelection().getRangeAt(0);"
-                           "return ours.compareBoundaryPoints(Range.START_TO_START,theirs)===0&&"
-                           "ours.compareBoundaryPoints(Range.END_TO_END,theirs)===0;})()"))
-                  .toBool());
+  EXPECT_TRUE(
+      js(form, QStringLiteral(
+                   "(function(){var ours=getSelection().getRangeAt(0).cloneRange();"
+                   "getSelection().collapse(document.body,0);"
+                   "for(var i=0;i<3;i++) if(!window.find('behave',false,false,false,false,false,false)) return false;"
+                   "var theirs=getSelection().getRangeAt(0);"
+                   "return ours.compareBoundaryPoints(Range.START_TO_START,theirs)===0&&"
+                   "ours.compareBoundaryPoints(Range.END_TO_END,theirs)===0;})()"))
+          .toBool());
 
   // Every shipped document: the page counts each word as the search does.
   for (const QString& word : {QStringLiteral("the"), QStringLiteral("名词"), QStringLiteral("a")}) {
     teSearch->setText(word);
     std::map<QString, int> counted;
-    for (const ContentHit& h : searchContent(guideDocuments(programState().InstallDir, programState().LearnerDir), word))
+    for (const ContentHit& h :
+         searchContent(guideDocuments(programState().InstallDir, programState().LearnerDir), word))
       counted[h.grammarId] = h.k;
     for (const auto& [id, n] : counted) {
       open(form, id, QString());
-      EXPECT_TRUE(js(form, QStringLiteral("pellacorGrammar.selectOccurrence('%1', %2)").arg(word).arg(n)).toBool()) << id.toStdString();
-      EXPECT_FALSE(js(form, QStringLiteral("pellacorGrammar.selectOccurrence('%1', %2)").arg(word).arg(n + 1)).toBool()) << id.toStdString();
+      EXPECT_TRUE(js(form, QStringLiteral("pellacorGrammar.selectOccurrence('%1', %2)").arg(word).arg(n)).toBool())
+          << id.toStdString();
+      EXPECT_FALSE(js(form, QStringLiteral("pellacorGrammar.selectOccurrence('%1', %2)").arg(word).arg(n + 1)).toBool())
+          << id.toStdString();
     }
   }
 
@@ -291,7 +309,8 @@ TEST_F(GrammarPaneTest, FindInPageWalksEveryOccurrenceAndWraps) {
   // Where each find leaves the selection: its offset in the body's text.
   auto where = [&] {
     return js(form, QStringLiteral("(function(){var r=getSelection().getRangeAt(0).cloneRange();"
-                                   "r.setStart(document.body,0);return r.toString().length;})()")).toInt();
+                                   "r.setStart(document.body,0);return r.toString().length;})()"))
+        .toInt();
   };
   QList<int> stops;
   whenShown<SearchForm>([&](SearchForm* d) {
@@ -300,7 +319,9 @@ TEST_F(GrammarPaneTest, FindInPageWalksEveryOccurrenceAndWraps) {
     int last = -1;
     for (int i = 0; i < 4; ++i) {
       d->btSearch_click();
-      EXPECT_TRUE(QTest::qWaitFor([&] { return selection(form).compare(QLatin1String("the"), Qt::CaseInsensitive) == 0 && where() != last; }, 3000));
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return selection(form).compare(QLatin1String("the"), Qt::CaseInsensitive) == 0 && where() != last; },
+          3000));
       stops << (last = where());
     }
     {
@@ -357,7 +378,8 @@ TEST_F(GrammarPaneTest, WordMenuWithoutAndWithASiblingProgram) {
   script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1'\n").arg(out).toUtf8());
   script.close();
   script.setPermissions(script.permissions() | QFile::ExeOwner);
-  ASSERT_TRUE(writeSetting(QStringLiteral("plovik7"), QStringLiteral("user"), QStringLiteral("InstallPath"), sibling.path() + u'/'));
+  ASSERT_TRUE(writeSetting(QStringLiteral("plovik7"), QStringLiteral("user"), QStringLiteral("InstallPath"),
+                           sibling.path() + u'/'));
   teSearch->setText(QStringLiteral("take part"));
   {
     test::MessageLog log;

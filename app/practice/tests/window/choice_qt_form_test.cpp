@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -17,14 +17,14 @@
 #include "forms/practice_dialogs.h"
 #include "forms/practice_launch.h"
 #include "int_array_file.h"
-#include "progress.h"
-#include "program/learner_files.h"
 #include "program/gbk_text.h"
-#include "shell/library_binding.h"
+#include "program/learner_files.h"
 #include "program/program_state.h"
+#include "program/settings.h"
+#include "progress.h"
+#include "shell/library_binding.h"
 #include "shell/messages.h"
 #include "shell/tests/hostile_pages.h"
-#include "program/settings.h"
 #include "shell/tests/test_support.h"
 
 namespace {
@@ -32,10 +32,13 @@ namespace {
 // Runs before main: settings, runtime and caches inside the build tree, never the user's own.
 const bool kEnvironment = [] {
   const QByteArray home = PRACTICE_TEST_HOME;
-  const std::pair<const char*, QByteArray> vars[] = {
-      {"HOME", home}, {"XDG_CONFIG_HOME", home + "/config"}, {"XDG_RUNTIME_DIR", home + "/runtime"},
-      {"XDG_CACHE_HOME", home + "/cache"}, {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
-      {"PELLACOR_TEST_LIBDIR", PRACTICE_TEST_LIBDIR}, {"PELLACOR_NO_VIEWER", "1"}};
+  const std::pair<const char*, QByteArray> vars[] = {{"HOME", home},
+                                                     {"XDG_CONFIG_HOME", home + "/config"},
+                                                     {"XDG_RUNTIME_DIR", home + "/runtime"},
+                                                     {"XDG_CACHE_HOME", home + "/cache"},
+                                                     {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+                                                     {"PELLACOR_TEST_LIBDIR", PRACTICE_TEST_LIBDIR},
+                                                     {"PELLACOR_NO_VIEWER", "1"}};
   for (const auto& [name, value] : vars)
     if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
   return true;
@@ -106,7 +109,8 @@ class PracticeWindowTest : public ::testing::Test {
     if (!loadLibrary(Library::Corvalis, &err)) ADD_FAILURE() << err.toStdString();
     auto* form = new ChoiceQtForm;
     form->SetCallingForm(&main_);
-    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), questions);
+    EXPECT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false),
+              questions);
     form->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(form));
     return form;
@@ -118,7 +122,9 @@ class PracticeWindowTest : public ::testing::Test {
   }
 
   QString attribute(ChoiceQtForm* form, const QString& id, const QString& attr) {
-    return test::pageValue(form->quizView(), QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
+    return test::pageValue(
+               form->quizView(),
+               QStringLiteral("var e=document.getElementById('%1'); e ? e.getAttribute('%2') : null").arg(id, attr))
         .toString();
   }
 
@@ -135,7 +141,7 @@ TEST(ScoreBoardWindow, ShowsTheBoardTheSessionComputed) {
     bool hint, digest;
   } cases[] = {
       {practice::scoreBoard(true, 8, 5, 1, false), "imgdog", true, true},
-      {practice::scoreBoard(false, 20, 3, 0, false), "img100", true, false},  // full marks: nothing to extract
+      {practice::scoreBoard(false, 20, 3, 0, false), "img100", true, false},      // full marks: nothing to extract
       {practice::scoreBoard(true, 10, 9, 1, true), "imgHappyDog", false, false},  // a book has no wrong-question book
   };
   for (const Case& c : cases) {
@@ -344,7 +350,8 @@ TEST_F(PracticeWindowTest, TestModeShowsAnEarlierChoiceCheckedAfterSubmission) {
   form->ToTest();
   whenDialog<BoardForm>([](BoardForm* b) { b->accept(); });
   form->lbSubmit_Click();  // question 2 left unanswered this time
-  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Choice2-3').style.color").toString(), "rgb(255, 0, 0)");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Choice2-3').style.color").toString(),
+            "rgb(255, 0, 0)");
   EXPECT_TRUE(test::pageValue(form->quizView(), "document.getElementById('radio2-D').checked").toBool());
   EXPECT_FALSE(test::pageValue(form->quizView(), "document.getElementById('radio1-A').checked").toBool());
   form->close();
@@ -595,14 +602,16 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
 
   // The whole question edited: the answer of question 2 moves from C to D.
   EXPECT_EQ(form->ModifyCurQt(2, 0, 3, "A new stem", "w|x|y|z", "why"), 1);
-  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem2').textContent").toString(), "1. A new stem");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem2').textContent").toString(),
+            "1. A new stem");
   EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Choice1-3').textContent").toString(), "D) z");
   EXPECT_EQ(attribute(form, "answ1", "name"), "D-2");
   EXPECT_EQ(form->session().anAnswer[2], 3);
 
   // Every comment with its edit link; the editor starts from the library's comment.
   form->ShowAllComments();
-  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('CmtEdit4').textContent").toString(), QStringLiteral("编辑解析"));
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('CmtEdit4').textContent").toString(),
+            QStringLiteral("编辑解析"));
   QString editorText;
   whenDialog<EditCommentForm>([&](EditCommentForm* d) {
     editorText = d->teComment->toPlainText();
@@ -624,14 +633,14 @@ TEST_F(VocabularyWindowTest, EditingExportingAndDeletingFromABook) {
   pressInPage(form, "Delete2");
   pressInPage(form, "Delete4");
   ASSERT_TRUE(waitFor([&] { return form->session().abDeleted[2] && form->session().abDeleted[4]; }));
-  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem4').style.color").toString(), "rgb(255, 0, 0)");
+  EXPECT_EQ(test::pageValue(form->quizView(), "document.getElementById('Problem4').style.color").toString(),
+            "rgb(255, 0, 0)");
   form->close();
   QTest::qWait(50);
   ASSERT_EQ(main_.deleted.size(), 1);
   EXPECT_EQ(main_.deleted[0], book + "|");
   EXPECT_EQ(main_.unloaded, 1);
 }
-
 
 // A shared question file may hold anything: nothing in it may leave the page, reach the network
 // or the event sink; nor may a blank page whose head hides behind a comment; the sentence export
@@ -640,11 +649,12 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
   test::TrapServer trap;
   ASSERT_TRUE(trap.isListening());
   const QString web = trap.base();
-  install_.writeText("grammarguide/zerovir_grammarqtblank.htm",
-                     QStringLiteral("<!-- <head> --><html><head><title>题目</title></head><body onload=\"new Image().src="
-                                    "'%1/bodyonload'\"><script>new Image().src='%1/headtrick'</script></body></html>")
-                         .arg(web)
-                         .toUtf8());
+  install_.writeText(
+      "grammarguide/zerovir_grammarqtblank.htm",
+      QStringLiteral("<!-- <head> --><html><head><title>题目</title></head><body onload=\"new Image().src="
+                     "'%1/bodyonload'\"><script>new Image().src='%1/headtrick'</script></body></html>")
+          .arg(web)
+          .toUtf8());
   std::vector<corvalis::testing::Question> qs;
   for (const QString& markup : test::hostileMarkup(web)) {
     ASSERT_LT(markup.toUtf8().size(), 510) << markup.toStdString();
@@ -666,9 +676,11 @@ TEST_F(PracticeWindowTest, HostileQuestionsStayInThePage) {
   EXPECT_TRUE(log_.texts.isEmpty()) << log_.texts.join(u' ').toStdString();
 
   // The damaged stem ends in a replacement character; the markup after it is whole.
-  EXPECT_EQ(test::evalIn(form->quizView(), QStringLiteral("document.getElementById('Problem%1').textContent").arg(last)).toString(),
+  EXPECT_EQ(test::evalIn(form->quizView(), QStringLiteral("document.getElementById('Problem%1').textContent").arg(last))
+                .toString(),
             QStringLiteral("%1. Damaged \uFFFD").arg(last + 1));
-  EXPECT_TRUE(test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('table%1')").arg(last + 1)).toBool());
+  EXPECT_TRUE(
+      test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('table%1')").arg(last + 1)).toBool());
 
   // The page's own events still arrive.
   pressInPage(form, QStringLiteral("radio%1-A").arg(last + 1));
@@ -716,13 +728,13 @@ TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsSt
 // The "词典" link and the sentence icon go through the word look-ups of the grammar guide.
 TEST_F(PracticeWindowTest, DictionaryLinkAndSentenceIconUseTheSiblingLookUps) {
   ChoiceQtForm* form = openForm();
-  form->lbDict_click();  // nothing selected
+  form->lbDict_click();                                         // nothing selected
   ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));  // the selection is read from the page
   EXPECT_TRUE(log_.texts.value(0).startsWith(QStringLiteral("本功能可以在词典中查题目里的生词")));
   test::pageValue(form->quizView(),
-      "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
-      "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
-      "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+                  "var r=document.createRange(), t=document.getElementById('Problem0').firstChild;"
+                  "while (t && t.nodeType!==3) t=t.firstChild; r.setStart(t,0); r.setEnd(t,Math.min(4,t.data.length));"
+                  "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
   log_.texts.clear();
   form->lbDict_click();
   ASSERT_TRUE(waitFor([&] { return !log_.texts.isEmpty(); }));

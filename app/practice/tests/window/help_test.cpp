@@ -9,9 +9,9 @@
 #include "catalogue/product_forms.h"
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
+#include "program/program_state.h"
 #include "shell/desktop_open.h"
 #include "shell/dialogs.h"
-#include "program/program_state.h"
 #include "shell/tests/test_support.h"
 
 namespace pellacor {

@@ -36,7 +36,8 @@ TEST(ImportRulesTest, BookNamesAreRefusedBeforeAnythingIsWritten) {
       {"a\\b", QStringLiteral("自己命名的题库名中不能使用字符“\\”")},
       {"a\tb", QStringLiteral("自己命名的题库名中不能有控制字符或换行，请重新输入。")},
       {QStringLiteral("a\u2028b"), QStringLiteral("自己命名的题库名中不能有控制字符或换行，请重新输入。")},
-      {QStringLiteral("书\U0001F600"), QStringLiteral("自己命名的题库名中不能使用字符“\U0001F600”（U+1F600），请换个名字")},
+      {QStringLiteral("书\U0001F600"),
+       QStringLiteral("自己命名的题库名中不能使用字符“\U0001F600”（U+1F600），请换个名字")},
       {"lib1", kBookShipped},  // a shipped library, whatever the case
       {QStringLiteral("我的 题库"), ""},
   };
@@ -61,7 +62,10 @@ TEST(ImportRulesTest, EncodingsAreToldApartAndUtf8BecomesGbk) {
   EXPECT_EQ(detectEncoding(gbk), Encoding::Gbk);
   EXPECT_EQ(detectEncoding(utf8), Encoding::Utf8);
   EXPECT_EQ(detectEncoding("\xEF\xBB\xBF" + utf8), Encoding::Utf8);
-  EXPECT_EQ(detectEncoding(QByteArray("\xFF\xFE" "1\0.\0", 6)), Encoding::Unknown);  // UTF-16
+  EXPECT_EQ(detectEncoding(QByteArray("\xFF\xFE"
+                                      "1\0.\0",
+                                      6)),
+            Encoding::Unknown);  // UTF-16
   EXPECT_EQ(detectEncoding(QByteArray("\xFF\xFF\xFF abc")), Encoding::Unknown);
 
   EXPECT_EQ(toGbkText(gbk).bytes, gbk);  // GBK stays byte for byte
@@ -89,8 +93,10 @@ TEST(ImportRulesTest, ResultsAndMessages) {
   EXPECT_EQ(splitImportResult(65536 * 2 + 5).stored, 5);
   EXPECT_EQ(splitImportResult(65536 * 2 + 5).duplicates, 2);
   EXPECT_EQ(importedMessage({5, 0}), QStringLiteral("成功导入5道题目。"));
-  EXPECT_EQ(importedMessage({0, 3}), QStringLiteral("成功导入0道题目，另有3道题目因为重复，没有导入,要看看这些重复题目吗？"));
-  const QString checker = QStringLiteral("在第4行附近:\r\n以下这个题目有问题。\r\n出错题目：\r\n\r\n3. The third question stem is long enough\r\n");
+  EXPECT_EQ(importedMessage({0, 3}),
+            QStringLiteral("成功导入0道题目，另有3道题目因为重复，没有导入,要看看这些重复题目吗？"));
+  const QString checker = QStringLiteral(
+      "在第4行附近:\r\n以下这个题目有问题。\r\n出错题目：\r\n\r\n3. The third question stem is long enough\r\n");
   auto sel = faultySelection(checker);
   ASSERT_TRUE(sel.has_value());
   EXPECT_EQ(checker.mid(sel->first, sel->second), QStringLiteral("3. The third question stem is lo"));
@@ -115,14 +121,15 @@ class ImportRunTest : public ::testing::Test {
   LearnerFolder f;
 };
 
-const QByteArray kTogether = "1. He ____ a student.\r\nA. is B. are C. am D. be\r\n#A\r\n"
-                             "2. They ____ here.\r\nA. is\r\nB. are\r\nC. am\r\nD. be\r\n#B\r\n";
+const QByteArray kTogether =
+    "1. He ____ a student.\r\nA. is B. are C. am D. be\r\n#A\r\n"
+    "2. They ____ here.\r\nA. is\r\nB. are\r\nC. am\r\nD. be\r\n#B\r\n";
 
 TEST_F(ImportRunTest, NewBookThenRepeatsSkippedWithAReport) {
   writeFile(f.root() + "/q.txt", kTogether);
   std::vector<ImportStage> stages;
-  ImportOutcome first = runImport(request("q.txt", false), ImportEngine::bound(),
-                                  [&](ImportStage s) { stages.push_back(s); });
+  ImportOutcome first =
+      runImport(request("q.txt", false), ImportEngine::bound(), [&](ImportStage s) { stages.push_back(s); });
   ASSERT_EQ(first.kind, ImportOutcome::Kind::Finished) << first.message.toStdString();
   EXPECT_TRUE(first.newBook);
   EXPECT_EQ(first.bookPath, book());
@@ -141,14 +148,16 @@ TEST_F(ImportRunTest, NewBookThenRepeatsSkippedWithAReport) {
 }
 
 TEST_F(ImportRunTest, AnswersApartAndUtf8WithChineseExplanations) {
-  writeFile(f.root() + "/apart.txt", "1. He ____ a student.\nA. is B. are C. am D. be\n2. They ____ here.\n"
-                                      "A. is B. are C. am D. be\n@@@@\n1.A 2.B\n");
+  writeFile(f.root() + "/apart.txt",
+            "1. He ____ a student.\nA. is B. are C. am D. be\n2. They ____ here.\n"
+            "A. is B. are C. am D. be\n@@@@\n1.A 2.B\n");
   ImportOutcome apart = run(request("apart.txt", true));
   ASSERT_EQ(apart.kind, ImportOutcome::Kind::Finished) << apart.message.toStdString();
   EXPECT_EQ(apart.count.stored, 2);
 
   writeFile(f.root() + "/utf8.txt", QStringLiteral("3. I ____ finished.\nA. already B. yet C. still D. ever\n#A\n"
-                                                   "already 用于肯定句。\n").toUtf8());
+                                                   "already 用于肯定句。\n")
+                                        .toUtf8());
   ImportRequest r = request("utf8.txt", false);
   r.mark = QStringLiteral("期中");
   ImportOutcome utf8 = run(r);
@@ -182,7 +191,9 @@ TEST_F(ImportRunTest, EveryStopLeavesTheBookByteIdentical) {
   EXPECT_EQ(lacking.kind, ImportOutcome::Kind::FormatProblem);
   EXPECT_TRUE(lacking.message.startsWith(QStringLiteral("在第1行:")));
 
-  writeFile(f.root() + "/utf16.txt", QByteArray("\xFF\xFE" "1\0.\0", 6));
+  writeFile(f.root() + "/utf16.txt", QByteArray("\xFF\xFE"
+                                                "1\0.\0",
+                                                6));
   EXPECT_EQ(run(request("utf16.txt", false)).message, kUnknownEncoding);
   ImportOutcome gone = run(request("missing.txt", false));
   EXPECT_EQ(gone.kind, ImportOutcome::Kind::Problem);

@@ -84,9 +84,10 @@ TEST(CatalogueMode6, ResolvesTheLibraryOfANodeAndRefusesRoots) {
 TEST(CatalogueMode5, AppendsSubtreeCountsToCategoriesWithoutOne) {
   GuideTrees g;
   int running = 0;
-  buildGuideTrees({"CLAS0001Chapter", "CLAS0002Class", "FILE0003P|03-012", "FILE0003Q|04-001",
-                   "FILE0002Point|03-012", "CLAS0002Empty", "CLAS0001您摘录的题目"},
-                  [](int p) { return p == 3012 ? 5 : 2; }, g, running);
+  buildGuideTrees(
+      {"CLAS0001Chapter", "CLAS0002Class", "FILE0003P|03-012", "FILE0003Q|04-001", "FILE0002Point|03-012",
+       "CLAS0002Empty", "CLAS0001您摘录的题目"},
+      [](int p) { return p == 3012 ? 5 : 2; }, g, running);
   Catalogue c;
   c.tree = g.catalogue;
   c.digestRoot = g.digestRoot;
@@ -117,7 +118,8 @@ TEST(CatalogueKinds, EachNodeSaysWhatItStandsFor) {
   Catalogue vocabulary;
   int running = 0;
   vocabulary.addLibraries({{"qtlib/lib1.dat", "Lib 1(0题)"}}, running);
-  vocabulary.addBookFiles(f.learner(), true, [](const QString&) { return 0; }, running);
+  vocabulary.addBookFiles(
+      f.learner(), true, [](const QString&) { return 0; }, running);
   EXPECT_EQ(vocabulary.kindOf(0), NodeKind::Library);  // a library is never an empty chapter, whatever its count
   EXPECT_EQ(vocabulary.kindOf(vocabulary.digestRoot), NodeKind::DigestRoot);
   EXPECT_EQ(vocabulary.kindOf(vocabulary.importRoot), NodeKind::ImportRoot);
@@ -129,8 +131,9 @@ TEST(CatalogueKinds, EachNodeSaysWhatItStandsFor) {
 
   GuideTrees g;
   running = 0;
-  buildGuideTrees({"CLAS0001Chapter", "CLAS0002Class", "FILE0003P|03-012", "CLAS0002Empty", "CLAS0001您摘录的题目"},
-                  [](int) { return 1; }, g, running);
+  buildGuideTrees(
+      {"CLAS0001Chapter", "CLAS0002Class", "FILE0003P|03-012", "CLAS0002Empty", "CLAS0001您摘录的题目"},
+      [](int) { return 1; }, g, running);
   Catalogue grammar;
   grammar.tree = g.catalogue;
   grammar.digestRoot = g.digestRoot;
@@ -147,7 +150,8 @@ TEST(CatalogueKinds, EachNodeSaysWhatItStandsFor) {
 TEST(CatalogueFiles, KeepsEveryPathInsideTheLearnerFolder) {
   LearnerFolder f;
   EXPECT_EQ(fileInFolder("/a", "b.usd"), "/a/b.usd");
-  for (const char* bad : {"", ".", "..", "../b.usd", "x/y.usd", "..\\b.usd"}) EXPECT_EQ(fileInFolder("/a", bad), "") << bad;
+  for (const char* bad : {"", ".", "..", "../b.usd", "x/y.usd", "..\\b.usd"})
+    EXPECT_EQ(fileInFolder("/a", bad), "") << bad;
   EXPECT_EQ(progressFileOf(f.learner(), "qtlib/十年.dat"), f.learner() + QStringLiteral("/十年.dat.qtag"));
   EXPECT_EQ(progressFileOf(f.learner(), "lib\\newdedevir.dat"), f.learner() + "/newdedevir.dat.qtag");
 

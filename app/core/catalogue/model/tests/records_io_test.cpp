@@ -58,7 +58,8 @@ TEST(RecordMaintenance, Mode6BookResetAndLibraryDrop) {
   EXPECT_EQ(readInts(s), (std::vector<int32_t>{entry(1, 2), entry(3, 4), 5}));
   EXPECT_EQ(resetLibraryRecords(f.learner(), "", lib), ResetResult::Done);
   EXPECT_FALSE(QFileInfo::exists(s));  // degrees go with it
-  EXPECT_EQ(resetQuestion(QStringLiteral("时态(3题)")), QStringLiteral("真的要将题库“时态(3题)”恢复到都没做过状态吗？"));
+  EXPECT_EQ(resetQuestion(QStringLiteral("时态(3题)")),
+            QStringLiteral("真的要将题库“时态(3题)”恢复到都没做过状态吗？"));
 }
 
 TEST(RecordMaintenance, AFailedWriteIsReported) {
@@ -71,8 +72,8 @@ TEST(RecordMaintenance, AFailedWriteIsReported) {
 
 TEST(CatalogueIo, ReadsGuideIndexLibrariesAndCounts) {
   LearnerFolder f;
-  QByteArray guide = gbkOf(QStringLiteral("CLAS0001第一章  \r\n  FILE0002现在时|03-012\r\n\r\nFILE0002") +
-                           QString(300, 'x') + "\r\n");
+  QByteArray guide =
+      gbkOf(QStringLiteral("CLAS0001第一章  \r\n  FILE0002现在时|03-012\r\n\r\nFILE0002") + QString(300, 'x') + "\r\n");
   writeFile(f.install() + "/grammarguide.txt", guide);
   auto lines = readGuideFile(f.install() + "/grammarguide.txt");
   ASSERT_TRUE(lines);

@@ -12,13 +12,13 @@ namespace {
 
 using testing::gbkOf;
 using testing::LearnerFolder;
-using testing::writeInts;
 using testing::textOfGbk;
+using testing::writeInts;
 
 TEST(Statistics, ClassesFallIntoOneOrTwoGroups) {
-  const std::pair<int, unsigned> cases[] = {
-      {1, 0b0001}, {2, 0b0001}, {3, 0b0011}, {4, 0b0011}, {5, 0b0010}, {6, 0b0110}, {7, 0b0110},
-      {8, 0b0100}, {9, 0b1100}, {11, 0b1100}, {12, 0b1000}, {13, 0b1000}, {0, 0}, {14, 0}, {-2, 0}};
+  const std::pair<int, unsigned> cases[] = {{1, 0b0001},  {2, 0b0001},  {3, 0b0011}, {4, 0b0011}, {5, 0b0010},
+                                            {6, 0b0110},  {7, 0b0110},  {8, 0b0100}, {9, 0b1100}, {11, 0b1100},
+                                            {12, 0b1000}, {13, 0b1000}, {0, 0},      {14, 0},     {-2, 0}};
   for (auto [cls, groups] : cases) EXPECT_EQ(groupsOfClass(cls), groups) << cls;
 }
 
@@ -31,7 +31,7 @@ TEST(Statistics, DamagedProgressEntryReadsTheSameInPracticeChartAndReset) {
   writeInts(file, stored);
 
   const practice::Progress shown = practice::readProgress(file, 5);  // the practice window
-  const std::vector<int> chart = lastAnswers(stored, 5);            // the chart and the counts
+  const std::vector<int> chart = lastAnswers(stored, 5);             // the chart and the counts
   std::vector<int32_t> reset = stored;                               // "记录还原"
   resetProgress(reset, {0, 1, 2, 3, 4});
   for (size_t i = 0; i < stored.size(); ++i) {
@@ -72,8 +72,11 @@ TEST(Statistics, CountsDoneAndWrongPerGroupAndOverall) {
 }
 
 TEST(Statistics, RatesRoundHalvesToTheEvenNeighbour) {
-  const struct { int done, wrong; std::optional<int> rate; } cases[] = {
-      {3, 1, 67}, {8, 1, 88}, {8, 3, 62}, {0, 0, std::nullopt}, {200, 1, 100}, {200, 3, 98}, {4, 4, 0}, {1, 0, 100}};
+  const struct {
+    int done, wrong;
+    std::optional<int> rate;
+  } cases[] = {{3, 1, 67},    {8, 1, 88},   {8, 3, 62}, {0, 0, std::nullopt},
+               {200, 1, 100}, {200, 3, 98}, {4, 4, 0},  {1, 0, 100}};
   for (const auto& c : cases) EXPECT_EQ(correctRate(c.done, c.wrong), c.rate) << c.done << "/" << c.wrong;
 }
 
@@ -103,8 +106,10 @@ TEST(Statistics, RecordsTableIsWrittenByteForByte) {
   const QString head =
       "<html>\r\n<head>\r\n<meta http-equiv='Content-Language' content='zh-cn'>\r\n"
       "<meta http-equiv='Content-Type' content='text/html; charset=gb2312'>\r\n<title>统计</title>\r\n</head>\r\n"
-      "<body>\r\n<p align='left'><font color='#FF0000'>请注意:同一道题,有可能同是属于两个分类，比如，既属于小学范围,也属于初中范围</font></p>\r\n"
-      "<table border='1' width='1024' cellspacing='0' cellpadding='0' bordercolor='#808080' style='border-collapse: collapse'>\r\n"
+      "<body>\r\n<p align='left'><font "
+      "color='#FF0000'>请注意:同一道题,有可能同是属于两个分类，比如，既属于小学范围,也属于初中范围</font></p>\r\n"
+      "<table border='1' width='1024' cellspacing='0' cellpadding='0' bordercolor='#808080' style='border-collapse: "
+      "collapse'>\r\n"
       "<tr><td align='center' rowspan='2' bgcolor='#C0C0C0' ><b>习题进度和成绩统计表</b></td>\r\n"
       "<td colspan='4' align='center' height='54' width='115' bgcolor='#FFCCFF'>小学</td>\r\n";
   EXPECT_TRUE(s.startsWith(head)) << s.left(900).toStdString();
@@ -118,16 +123,18 @@ TEST(Statistics, RecordsTableIsWrittenByteForByte) {
       "<td width='40' align = 'center' bgcolor='#FFFFCC' height='19'><font size='2'>100%</font></td>\r\n"
       "<td width='34' align = 'center'  height='19'><font size='2'>8</font></td>\r\n"));
   EXPECT_TRUE(s.contains("<td width='40' align = 'center'  height='19'><font size='2'>88%</font></td>\r\n"));
-  EXPECT_TRUE(s.contains("<td width='40' align = 'center' bgcolor='#FFFFCC' height='19'><font size='2'>&nbsp; </font></td>\r\n"));
+  EXPECT_TRUE(s.contains(
+      "<td width='40' align = 'center' bgcolor='#FFFFCC' height='19'><font size='2'>&nbsp; </font></td>\r\n"));
   EXPECT_TRUE(s.contains("<td width='40' align = 'center'  height='19'><font size='2'>&nbsp; </font></td>\r\n"));
-  EXPECT_TRUE(s.endsWith(
-      "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>9</td>\r\n"
-      "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>8</td>\r\n"
-      "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>1</td>\r\n"
-      "<td width='40' align = 'center' bgcolor='#C0C0C0' height='35'>88%</td>\r\n"
-      "</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
-  EXPECT_TRUE(s.contains("<tr>\r\n<td bgcolor='#C0C0C0' height='35'><p align='center'>总计</td>\r\n"
-                         "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>2</td>\r\n"));
+  EXPECT_TRUE(
+      s.endsWith("<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>9</td>\r\n"
+                 "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>8</td>\r\n"
+                 "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>1</td>\r\n"
+                 "<td width='40' align = 'center' bgcolor='#C0C0C0' height='35'>88%</td>\r\n"
+                 "</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
+  EXPECT_TRUE(
+      s.contains("<tr>\r\n<td bgcolor='#C0C0C0' height='35'><p align='center'>总计</td>\r\n"
+                 "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>2</td>\r\n"));
   EXPECT_TRUE(s.contains("<td width='40' align = 'center' bgcolor='#C0C0C0' height='35'>&nbsp; </td>\r\n"));
   EXPECT_EQ(s.count("<td width='39' align = 'enter' bgcolor='#FFFFCC' height='22'>"), 6);
   EXPECT_EQ(s.count("<td width='29' align = 'enter' height='22'>"), 2);
@@ -139,11 +146,12 @@ TEST(Statistics, TotalsRowSumsTheRows) {
   a[kOverall] = {3, 2, 1};
   b[kOverall] = {5, 2, 0};
   QString s = textOfGbk(recordsHtml({{"A", a}, {"B", b}}));
-  EXPECT_TRUE(s.endsWith("<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>8</td>\r\n"
-                         "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>4</td>\r\n"
-                         "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>1</td>\r\n"
-                         "<td width='40' align = 'center' bgcolor='#C0C0C0' height='35'>75%</td>\r\n"
-                         "</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
+  EXPECT_TRUE(
+      s.endsWith("<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>8</td>\r\n"
+                 "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>4</td>\r\n"
+                 "<td width='34' align = 'center' bgcolor='#C0C0C0' height='35'>1</td>\r\n"
+                 "<td width='40' align = 'center' bgcolor='#C0C0C0' height='35'>75%</td>\r\n"
+                 "</tr>\r\n</table>\r\n</body>\r\n</html>\r\n"));
 }
 
 TEST(Statistics, LibraryCountsAndTheirTexts) {
