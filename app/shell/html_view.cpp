@@ -276,14 +276,20 @@ void HtmlView::ensureBridge() {
   if (isOwnOrigin(page()->url())) page()->runJavaScript(QString::fromUtf8(bridgeScript()), kProgramWorld);
 }
 
-void HtmlView::call(const QString& function, const QVariantList& args) {
+namespace {
+QString bridgeCall(const QString& function, const QVariantList& args) {
   QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  runScript(QStringLiteral("window.pellacor && pellacor.%1.apply(null, %2)").arg(function, json));
+  return QStringLiteral("window.pellacor && pellacor.%1.apply(null, %2)").arg(function, json);
+}
+}  // namespace
+
+void HtmlView::call(const QString& function, const QVariantList& args) { runScript(bridgeCall(function, args)); }
+
+QString HtmlView::bodyHtmlScript(const QString& html) {
+  return bridgeCall(QStringLiteral("loadBody"), {AppSchemeHandler::instance()->putBody(html)});
 }
 
-void HtmlView::setBodyHtml(const QString& html) {
-  call(QStringLiteral("loadBody"), {AppSchemeHandler::instance()->putBody(html)});
-}
+void HtmlView::setBodyHtml(const QString& html) { runScript(bodyHtmlScript(html)); }
 void HtmlView::setElementText(const QString& id, const QString& text) { call(QStringLiteral("setText"), {id, text}); }
 void HtmlView::setElementStyle(const QString& id, const QString& property, const QString& value) {
   call(QStringLiteral("setStyle"), {id, property, value});

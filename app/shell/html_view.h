@@ -95,6 +95,8 @@ class HtmlView : public QWebEngineView {
 
   // Edits, sent in order.
   void setBodyHtml(const QString& html);
+  // The script statement setBodyHtml sends, for a caller that sends it with more in one script.
+  static QString bodyHtmlScript(const QString& html);
   void setElementText(const QString& id, const QString& text);
   void setElementStyle(const QString& id, const QString& property, const QString& value);
   void armMouseDown(const QString& id);

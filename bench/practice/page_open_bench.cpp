@@ -7,6 +7,8 @@
 //          creating the view to the load finished and laid out.
 //   window the practice window as the launcher opens it (load, degree marks on, shown), timed
 //          from creating it to its page loaded, armed and marked, and laid out.
+//   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
+//          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
 #include <benchmark/benchmark.h>
 
@@ -144,12 +146,14 @@ void BM_OpenPracticePage(benchmark::State& state) {
   if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
   f.close();
   openBare(relPath);
-  std::vector<double> bare, window;
+  std::vector<double> empty, bare, window;
   for (auto _ : state) {
+    empty.push_back(openBare(kBlankPage) / 1e6);
     bare.push_back(openBare(relPath) / 1e6);
     window.push_back(openWindow(n, nullptr) / 1e6);
     state.SetIterationTime(window.back() / 1e3);
   }
+  state.counters["empty_ms"] = bench::fastest(empty);
   state.counters["bare_ms"] = bench::fastest(bare);
   state.counters["window_ms"] = bench::fastest(window);
   state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);

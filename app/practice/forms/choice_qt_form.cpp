@@ -190,6 +190,7 @@ void ChoiceQtForm::buildViews() {
   webAnswer = new HtmlView(this);
   webAnswer->setObjectName(QStringLiteral("webAnswer"));
   webAnswer->setAccessibleDescription(QStringLiteral("webAnswer"));
+  webAnswer->hide();  // prints only: hidden, it starts no page of its own when the window opens
   lbInfo = new QLabel(this);
   lbInfo->setObjectName(QStringLiteral("lbInfo"));
   lbInfo->setAccessibleDescription(QStringLiteral("lbInfo"));

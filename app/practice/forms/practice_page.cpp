@@ -64,12 +64,16 @@ QUrl PracticePage::blankPage(int productMode) {
                                              : QStringLiteral("localwebpage/wordsqtblank.htm"));
 }
 
+QString PracticePage::callScript(const QString& function, const QVariantList& args) {
+  return QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json(args));
+}
+
 void PracticePage::call(const QString& function, const QVariantList& args) {
   if (inPass_) {
     pass_.append(QVariant(QVariantList{function, args}));
     return;
   }
-  view_->runScript(QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json(args)));
+  view_->runScript(callScript(function, args));
 }
 
 PracticePage::OnePass::OnePass(PracticePage* page) : page_(page), outer_(!page->inPass_) { page_->inPass_ = true; }
@@ -111,13 +115,13 @@ QString PracticePage::degreeImage(int degree) const {
 void PracticePage::load(const QString& title, int zoomPercent, QObject* keys, std::function<void()> ready) {
   view_->loadOrBlankThen(blankPage(session_.context().productMode), title,
                          [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml())] {
-                           view_->runScript(practiceScript());
-                           view_->setBodyHtml(html);
-                           call(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
-                           if (zoomPercent != 100) zoom(zoomPercent);
-                           call(QStringLiteral("armPage"), {});
+                           // One script, so the page is drawn once, filled and armed.
+                           QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(html),
+                                             callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")})};
+                           if (zoomPercent != 100) steps << callScript(QStringLiteral("zoom"), {zoomPercent});
+                           steps << callScript(QStringLiteral("armPage"), {}) << QStringLiteral("1");
                            if (QWidget* proxy = view_->focusProxy(); proxy && keys) proxy->installEventFilter(keys);
-                           view_->runScript(QStringLiteral("1"), [ready](const QVariant&) { ready(); });
+                           view_->runScript(steps.join(QStringLiteral(";\n")), [ready](const QVariant&) { ready(); });
                          });
 }
 

@@ -80,6 +80,7 @@ class PracticePage {
     bool outer_;
   };
 
+  static QString callScript(const QString& function, const QVariantList& args);
   void call(const QString& function, const QVariantList& args);
   void value(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done);
   void setStyles(const QString& id, const QVariantMap& styles);
