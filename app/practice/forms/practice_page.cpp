@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QWidget>
 
+#include <utility>
+
 #include "program/gbk_text.h"
 #include "shell/html_view.h"
 
@@ -113,30 +115,57 @@ QString PracticePage::degreeImage(int degree) const {
 // ---- Loading
 
 void PracticePage::load(const QString& title, int zoomPercent, QObject* keys, std::function<void()> ready) {
-  view_->loadOrBlankThen(blankPage(session_.context().productMode), title,
-                         [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml())] {
-                           // One script, so the page is drawn once, filled and armed.
-                           QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(html),
-                                             callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")})};
-                           if (zoomPercent != 100) steps << callScript(QStringLiteral("zoom"), {zoomPercent});
-                           steps << callScript(QStringLiteral("armPage"), {}) << QStringLiteral("1");
-                           if (QWidget* proxy = view_->focusProxy(); proxy && keys) proxy->installEventFilter(keys);
-                           view_->runScript(steps.join(QStringLiteral(";\n")), [ready](const QVariant&) { ready(); });
-                         });
+  filled_ = false;
+  view_->loadOrBlankThen(
+      blankPage(session_.context().productMode), title,
+      [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml()), load = ++loads_] {
+        // One script, so the page is drawn once, filled and armed.
+        QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(html),
+                          callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")})};
+        if (zoomPercent != 100) steps << callScript(QStringLiteral("zoom"), {zoomPercent});
+        steps << callScript(QStringLiteral("armPage"), {});
+        // A page replaced by a later load before it was filled leaves the marks to that one.
+        if (load == loads_) {
+          if (degreesOnFill_) steps << degreeScript(*std::exchange(degreesOnFill_, std::nullopt));
+          filled_ = true;
+        }
+        steps << QStringLiteral("1");
+        if (QWidget* proxy = view_->focusProxy(); proxy && keys) proxy->installEventFilter(keys);
+        view_->runScript(steps.join(QStringLiteral(";\n")), [ready](const QVariant&) { ready(); });
+      });
 }
 
 void PracticePage::zoom(int percent) { call(QStringLiteral("zoom"), {percent}); }
 
 // ---- Degrees
 
+// Before the page is filled, the marks go into the script that fills it: the page is laid out
+// once with them instead of once more for a mark per question.
 void PracticePage::showDegrees(bool show) {
+  if (!filled_) {
+    degreesOnFill_ = show;
+    return;
+  }
   OnePass pass(this);
+  degreeEdits(show);
+}
+
+void PracticePage::degreeEdits(bool show) {
   for (int k = 0; k < session_.nPageQtNum(); ++k) {
     if (!session_.positionShown(k)) continue;
     const QString id = degreeId(k + 1);
     setStyles(id, visibility(show));
     if (show) setAttr(id, QStringLiteral("src"), degreeImage(session_.progress.degree[session_.anPageQtNo[k]]));
   }
+}
+
+QString PracticePage::degreeScript(bool show) {
+  inPass_ = true;
+  degreeEdits(show);
+  inPass_ = false;
+  QVariantList calls;
+  calls.swap(pass_);
+  return callScript(QStringLiteral("batch"), {QVariant(calls)});
 }
 
 void PracticePage::setDegree(int k, int n, int degree) {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "practice_session.h"
@@ -88,6 +89,8 @@ class PracticePage {
   void insertAfter(const QString& after, const QString& tag, const QString& id, const QString& text,
                    const QVariantMap& styles);
   QString degreeImage(int degree) const;
+  void degreeEdits(bool show);
+  QString degreeScript(bool show);  // the edits of showDegrees as one script
   void showEarlierChoice(const practice::PositionMark& m);
   void colourCorrectCell(const practice::PositionMark& m);
   void drawMark(const practice::PositionMark& m, bool showDegree);
@@ -96,6 +99,9 @@ class PracticePage {
   const practice::PracticeSession& session_;
   QVariantList pass_;  // edits held by the outermost OnePass
   bool inPass_ = false;
+  int loads_ = 0;
+  bool filled_ = false;                // the page of the latest load holds the session's questions
+  std::optional<bool> degreesOnFill_;  // showDegrees asked before then
 };
 
 }  // namespace pellacor

@@ -359,6 +359,20 @@ TEST_F(PracticeWindowTest, TestModeShowsAnEarlierChoiceCheckedAfterSubmission) {
 
 TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
   ChoiceQtForm* form = openForm();
+  // Marks on as the launcher asks, and on a page rebuilt with them: every question shows its degree.
+  auto expectDegreesShown = [&] {
+    for (const QString& id : {QStringLiteral("Degree1"), QStringLiteral("Degree6")}) {
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("/grammarinterface/ChoiceQtForm/\\d+\\.gif$"))
+                      .match(attribute(form, id, "src"))
+                      .hasMatch())
+          << id.toStdString();
+      EXPECT_TRUE(attribute(form, id, "style").contains("visible")) << id.toStdString();
+    }
+  };
+  form->ShowDegree(true);
+  expectDegreesShown();
+  form->QtSelected();
+  expectDegreesShown();
   pressInPage(form, "Degree2");  // opens the degree menu for question 1
   ASSERT_TRUE(waitFor([&] { return QApplication::activePopupWidget() != nullptr; }));
   QApplication::activePopupWidget()->close();
