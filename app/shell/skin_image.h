@@ -1,22 +1,22 @@
 // An image control of a skinned window, drawn from the skin's pictures.
 #pragma once
 
-#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QVector>
+
+#include "shell/skin_control.h"
 
 namespace pellacor {
 
 // An image control. `group` is the control array it belongs to ("btFunction", "ImgOpMode",
 // "ImgCheckbox", ...), `tag` what it stands for. Without a picture it draws its caption, so a
 // window stays usable when a skin lacks a picture.
-class SkinImage : public QLabel {
+class SkinImage : public SkinControl {
   Q_OBJECT
  public:
   SkinImage(QWidget* parent, const QString& group, const QString& tag, const QString& caption = {});
   QString group() const { return group_; }
-  QString tag() const { return tag_; }
   QString caption() const { return caption_; }
   void setPicture(const QString& path);  // "nothing" or a missing file keeps the current one
   bool hasPicture() const { return !picture_.isNull(); }
@@ -25,23 +25,16 @@ class SkinImage : public QLabel {
   QString state() const { return state_; }
 
  signals:
-  void entered();
-  void left();
-  void pressed();
-  void released();
   void clicked();
 
  protected:
-  void enterEvent(QEnterEvent* e) override;
-  void leaveEvent(QEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
+  void pressByKey() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  QString group_, tag_, caption_, state_;
+  QString group_, caption_, state_;
   QPixmap picture_;
   bool down_ = false;
 };
