@@ -12,7 +12,7 @@ SkinControl::SkinControl(QWidget* parent, const QString& tag) : QLabel(parent), 
   setCursor(Qt::PointingHandCursor);
 }
 
-void SkinControl::pressByKey() {
+void SkinControl::activate() {
   emit pressed();
   emit released();
 }
@@ -29,7 +29,7 @@ void SkinControl::leaveEvent(QEvent* e) {
 
 void SkinControl::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-    pressByKey();
+    activate();
     return;
   }
   QLabel::keyPressEvent(e);

@@ -11,6 +11,9 @@ class SkinControl : public QLabel {
   Q_OBJECT
  public:
   QString tag() const { return tag_; }
+  // Pressed as by a click (the keyboard and a dialog's default button use it): pressed and
+  // released at once.
+  virtual void activate();
 
  signals:
   void entered();
@@ -20,8 +23,6 @@ class SkinControl : public QLabel {
 
  protected:
   SkinControl(QWidget* parent, const QString& tag);
-  // A press from the keyboard: pressed and released at once.
-  virtual void pressByKey();
 
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent* e) override;

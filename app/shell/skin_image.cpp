@@ -42,8 +42,8 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* e) {
   emit released();
   if (isEnabled() && rect().contains(e->position().toPoint())) emit clicked();
 }
-void SkinImage::pressByKey() {
-  SkinControl::pressByKey();
+void SkinImage::activate() {
+  SkinControl::activate();
   emit clicked();
 }
 

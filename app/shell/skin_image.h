@@ -23,12 +23,13 @@ class SkinImage : public SkinControl {
   // The state the drawn look shows when there is no picture: "", "-a", "-p", "-d", "-s", "-ds".
   void setState(const QString& suffix);
   QString state() const { return state_; }
+  // Pressed, released and clicked at once.
+  void activate() override;
 
  signals:
   void clicked();
 
  protected:
-  void pressByKey() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void paintEvent(QPaintEvent* e) override;

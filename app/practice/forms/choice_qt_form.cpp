@@ -132,6 +132,7 @@ void ChoiceQtForm::buildWindowButtons() {
   for (auto& b : winButtons) {
     auto* img = new SkinImage(this, QStringLiteral("btFunction"), QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
     img->resize(40, 24);
+    img->setFocusPolicy(Qt::NoFocus);  // a title bar is not in the key chain
   }
 }
 
