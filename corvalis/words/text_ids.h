@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -54,6 +55,14 @@ class TextIds {
 
   uint32_t find(const Key& key) const { return slots_[probe(key)].entry.id; }
 
+  // Asks the cache for the slot where the key's probe starts, ahead of an `add`. Inlined: GCC takes
+  // a function that only prefetches for one without effects and drops the calls.
+  [[gnu::always_inline]] void prefetch(const Key& key) const {
+    const Slot& slot = slots_[key.hash & (slots_.size() - 1)];
+    __builtin_prefetch(&slot.word);
+    __builtin_prefetch(&slot.entry);  // a slot may straddle two cache lines
+  }
+
   // The entry of the key's text, added when new: ids count up from 0 in order of adding. The
   // reference holds until the next add.
   Entry& add(const Key& key) {
@@ -71,30 +80,45 @@ class TextIds {
     uint32_t length;
   };
 
-  // The low k bytes of a word, by k.
-  static constexpr uint64_t kKeep[9] = {
-      0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
+  // The first k bytes of two words, by k up to sixteen.
+  static constexpr auto kKeep = [] {
+    std::array<std::array<uint64_t, 2>, 17> keep{};
+    for (size_t k = 0; k <= 16; ++k)
+      for (size_t w = 0; w < 2; ++w) {
+        const size_t bytes = std::min<size_t>(std::max<size_t>(k, 8 * w) - 8 * w, 8);
+        keep[k][w] = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+      }
+    return keep;
+  }();
+  static constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
 
   // `first` holds the text's first sixteen bytes and whatever follows them.
   static Key keyOfPadded(std::string_view text, const char* first) {
     static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
-    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
     const size_t n = text.size();
     Key key{text, {0, 0}, 0};
     std::memcpy(key.word, first, 16);
     // Bytes past the end become zeros, without a branch on the length (lengths vary at random).
-    key.word[0] &= kKeep[std::min<size_t>(n, 8)];
-    key.word[1] &= kKeep[std::min<size_t>(std::max<size_t>(n, 8) - 8, 8)];
+    const auto& keep = kKeep[n < 16 ? n : 16];
+    key.word[0] &= keep[0];
+    key.word[1] &= keep[1];
     uint64_t h = (key.word[0] * kMul) ^ (key.word[1] + n) * 0xbf58476d1ce4e5b9ull;
-    for (size_t k = 16; k < n; k += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, text.data() + k, n - k < 8 ? n - k : 8);
-      h = (h ^ w) * kMul;
-    }
+    if (n > 16) [[unlikely]]
+      h = hashTail(h, text);
     h ^= h >> 31;
     h *= 0x94d049bb133111ebull;
     key.hash = static_cast<uint32_t>(h >> 32);
     return key;
+  }
+
+  // The bytes after the first sixteen mixed into h.
+  [[gnu::noinline]] static uint64_t hashTail(uint64_t h, std::string_view text) {
+    for (size_t k = 16; k < text.size(); k += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data() + k, std::min<size_t>(text.size() - k, 8));
+      h = (h ^ w) * kMul;
+    }
+    return h;
   }
 
   // Texts hold no zero byte, so the zero-padded words of a text shorter than sixteen bytes are

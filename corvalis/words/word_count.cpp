@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,11 @@
 #include "qtlib/text_util.h"
 #include "words/keystream.h"
 #include "words/text_ids.h"
+#include "words/variant_table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvalis {
 namespace {
@@ -40,68 +47,145 @@ struct WordCount {
 };
 WordCount g_count;
 
-// How the tokeniser treats a byte: most bytes are part of a word.
-enum ByteKind : uint8_t { kWordByte, kSeparator, kApostrophe };
-constexpr std::array<uint8_t, 256> kByteKinds = [] {
-  std::array<uint8_t, 256> kinds{};
-  for (unsigned char c : std::string_view(";, .?!\"")) kinds[c] = kSeparator;
-  kinds['\''] = kApostrophe;
-  return kinds;
-}();
+// A choice's text as the tokeniser sees it. Bit i of word h of a mask stands for byte 64 * h + i
+// (a slot holds 96 bytes); bits past the text's end mean nothing.
+struct ChoiceText {
+  size_t length = 0;                 // up to the terminator, 95 at most
+  uint64_t separator[2] = {0, 0};    // ; , space . ? ! "
+  uint64_t high[2] = {0, 0};         // 0x80 and above: may start a two-byte character
+  bool apostrophe = false;           // some byte read may be '
+};
+
+// The bits of a mask word that stand for bytes before byte n of the word (n at most 64).
+uint64_t before(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+uint64_t before(size_t n, size_t half) { return before(half == 0 ? std::min(n, size_t{64}) : n - std::min(n, size_t{64})); }
+
+#if !defined(__SSE2__)
+// Byte by byte: flags of sixteen bytes, one bit each.
+struct Flags16 {
+  uint32_t separator = 0, apostrophe = 0, zero = 0, high = 0;
+};
+Flags16 flags16(const unsigned char* text) {
+  Flags16 f;
+  for (size_t i = 0; i < 16; ++i) {
+    const unsigned char c = text[i];
+    if (std::string_view(";, .?!\"").find(static_cast<char>(c)) != std::string_view::npos) f.separator |= 1u << i;
+    f.apostrophe |= (c == '\'' ? 1u : 0u) << i;
+    f.zero |= (c == 0 ? 1u : 0u) << i;
+    f.high |= (c >= 0x80 ? 1u : 0u) << i;
+  }
+  return f;
+}
+#endif
+
+// Unscrambles a choice slot (`mask` from the keystream) into out, sixteen bytes at a time up to
+// the terminator, and finds what the tokeniser needs. out has room for the slot; it may be stored.
+ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask, unsigned char* out) {
+  ChoiceText text;
+  uint32_t zero = 0, apostrophe = 0;
+  size_t at = 0;
+  do {
+    const size_t half = at / 64, shift = at % 64;
+#if defined(__SSE2__)
+    const __m128i c = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), c);
+    // The separators in three tests: 0x20..0x22 (space ! "), 0x2c or 0x2e (, .), 0x3b or 0x3f (; ?).
+    const __m128i spaceToQuote = _mm_cmplt_epi8(_mm_sub_epi8(c, _mm_set1_epi8(char(0xa0))), _mm_set1_epi8(-125));
+    const __m128i commaDot = _mm_cmpeq_epi8(_mm_or_si128(c, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x2e));
+    const __m128i semicolonQuestion = _mm_cmpeq_epi8(_mm_or_si128(c, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x3f));
+    const uint32_t separator =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(spaceToQuote, _mm_or_si128(commaDot, semicolonQuestion))));
+    const uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(c));
+    apostrophe |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\''))));
+    zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())));
+#else
+    for (size_t i = 0; i < 16; ++i) out[at + i] = stored[at + i] ^ mask[at + i];
+    const Flags16 f = flags16(out + at);
+    const uint32_t separator = f.separator, high = f.high;
+    apostrophe |= f.apostrophe;
+    zero = f.zero;
+#endif
+    text.separator[half] |= uint64_t{separator} << shift;
+    text.high[half] |= uint64_t{high} << shift;
+    at += 16;
+  } while (zero == 0 && at < kChoiceSlot);
+  text.length = zero != 0 ? at - 16 + static_cast<size_t>(std::countr_zero(zero)) : kChoiceSlot;
+  text.length = std::min(text.length, size_t{kChoiceSlot - 1});
+  text.apostrophe = apostrophe != 0;
+  return text;
+}
+
+// The keystream of a plain text: nothing to unscramble.
+constexpr unsigned char kPlain[kChoiceSlot] = {};
 
 // "the" in any case, and "a" + the GBK ellipsis + "a", "A" or "/" (the blanks of a cloze choice):
-// tokens that never count. The first byte is a lower-case letter already.
-[[gnu::always_inline]] inline bool isStopToken(std::string_view t) {
-  auto is = [](char c, char lower) { return c == lower || c == lower - ('a' - 'A'); };
-  if (t.size() == 3) return t[0] == 't' && is(t[1], 'h') && is(t[2], 'e');
-  return t.size() == 4 && t[0] == 'a' && t[1] == '\xa1' && t[2] == '\xad' && (is(t[3], 'a') || t[3] == '/');
+// tokens that never count. `first` holds the token's first four bytes (and what follows it).
+[[gnu::always_inline]] inline bool isStopToken(uint32_t first, size_t length) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  // 0xdf clears the case bit of a letter.
+  const bool the = (length == 3) & ((first & 0x00dfdfffu) == 0x00454874u);                        // t h e
+  const bool blank = (length == 4) & (((first & 0xdfffffffu) == 0x41ada161u) | (first == 0x2fada161u));  // a…a a…/
+  return the | blank;
 }
 
-// The word a token counts as, or empty when it is skipped; `apostrophe` is where its first
-// apostrophe is, npos when it has none. Folding happens in the caller.
-[[gnu::always_inline]] inline std::string_view tokenWord(std::string_view t, size_t apostrophe) {
-  if (t.size() < 2 || t[0] < 'a' || t[0] > 'z' || isStopToken(t)) return {};  // one-character tokens too
-  if (apostrophe == std::string_view::npos) return t;
-  if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
-  return t.substr(0, apostrophe);  // teacher's counts as teacher
+// Bit i stands for byte i of a choice's text.
+__extension__ typedef unsigned __int128 Mask;
+size_t lowestBit(Mask m) {
+  const auto low = static_cast<uint64_t>(m);
+  return low != 0 ? static_cast<size_t>(std::countr_zero(low))
+                  : 64 + static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(m >> 64)));
 }
 
-// Calls take(token) for each token of a normalised choice that counts, in text order. The text is
-// read eight bytes at a time, and only bytes below 0x40, where the separators and the apostrophe
-// lie, are looked at one by one: text[n] must be a separator, with fifteen readable bytes after it
-// (the tokens' hashes read whole words too).
-template <typename Take>
-void forEachToken(const char* text, size_t n, Take&& take) {
-  static_assert(std::endian::native == std::endian::little, "the lowest flagged byte comes first in the text");
-  constexpr size_t kNone = std::string_view::npos;
-  constexpr uint64_t kBelow = 0x4040404040404040ull, kHigh = 0x8080808080808080ull;
-  size_t start = 0, apostrophe = kNone;
-  for (size_t i = 0;;) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    // Flags bytes below 0x40; the lowest flag is always right (a borrow only runs upwards).
-    const uint64_t low = (w - kBelow) & ~w & kHigh;
-    if (low == 0) {
-      i += 8;
-      continue;
+// Cuts a normalised choice (text, with its masks in c) into the tokens that count, in text order,
+// and writes their keys to out, which has room for c.length / 3 + 2. Returns how many count. The
+// text has sixteen readable bytes after its end.
+size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
+  const size_t n = c.length;
+  const Mask inText = (Mask{1} << n) - 1;
+  const Mask separators = ((Mask{c.separator[1]} << 64 | c.separator[0]) & inText) | Mask{1} << n;
+  // A token starts at a word byte after a separator or the start, and ends at a separator after a
+  // word byte: runs of separators make no empty tokens.
+  Mask starts = ~separators & (separators << 1 | 1) & inText;
+  Mask ends = separators & ~separators << 1;
+  size_t kept = 0;
+  while (starts != 0) {
+    const size_t start = lowestBit(starts), end = lowestBit(ends);
+    starts &= starts - 1;
+    ends &= ends - 1;
+    const char* t = text + start;
+    size_t length = end - start;
+    uint32_t first;
+    std::memcpy(&first, t, 4);
+    // Tokens that do not count are keyed all the same, so the rules cost no branch: one-character
+    // tokens, tokens not starting with a lower-case letter, stop tokens.
+    bool keep = (length >= 2) & (static_cast<uint8_t>(first - 'a') < 26) & !isStopToken(first, length);
+    if (c.apostrophe) [[unlikely]] {
+      if (const void* found = std::memchr(t, '\'', length); found != nullptr) {
+        // teacher's counts as teacher; don't and children'' do not count.
+        const size_t a = static_cast<size_t>(static_cast<const char*>(found) - t);
+        keep &= !(a + 1 < length && (t[a + 1] == 't' || t[a + 1] == '\''));
+        length = a;
+      }
     }
-    const size_t at = i + static_cast<size_t>(std::countr_zero(low)) / 8;
-    i = at + 1;
-    const uint8_t kind = kByteKinds[static_cast<unsigned char>(text[at])];
-    if (kind == kWordByte) continue;
-    if (kind == kApostrophe) {
-      if (apostrophe == kNone) apostrophe = at;
-      continue;
-    }
-    if (at - start >= 2) {
-      const std::string_view token =
-          tokenWord(std::string_view(text + start, at - start), apostrophe == kNone ? kNone : apostrophe - start);
-      if (!token.empty()) take(token);
-    }
-    if (at >= n) return;
-    start = at + 1;
-    apostrophe = kNone;
+    out[kept] = TextIds::keyOfPadded(std::string_view(t, length));
+    kept += keep;
   }
+  return kept;
+}
+
+// The keys of the tokens of a choice, as its slot holds it: read up to its terminator, 95 bytes
+// at most, with its full-width punctuation turned into ASCII. buf gets the text; it has room for
+// the slot and sixteen bytes more.
+size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf, TextIds::Key* out) {
+  auto* bytes = reinterpret_cast<unsigned char*>(buf);
+  ChoiceText c = unscrambleChoice(stored, mask, bytes);
+  if (((c.high[0] & before(c.length, 0)) | (c.high[1] & before(c.length, 1))) != 0) {
+    const size_t length = replaceFullWidth(buf, c.length, buf);
+    bytes[length] = 0;
+    c = unscrambleChoice(bytes, kPlain, bytes);
+  }
+  return cutTokens(buf, c, out);
 }
 
 void recordProgress(const vcProgress* progress, int q, int total, int* lastSent) {
@@ -188,22 +272,31 @@ void sortByWord(std::vector<SortKey>& keys, const std::vector<std::string_view>&
 }
 
 // Collects which questions hold each distinct token while the records stream by: tokens get dense
-// ids from a small hash table, and (token, question) pairs go into one array in question order.
-// Folding onto base words and merging the tokens of one word wait for the end, where they are
-// done once per distinct token.
+// ids from a hash table, and (token, question) pairs go into one array in question order. Folding
+// onto base words and merging the tokens of one word wait for the end, where they are done once
+// per distinct token.
 class Tally {
  public:
-  static constexpr uint32_t kNoQuestion = 0xffffffffu;
+  // The tokens of one record at most: five choices of n / 3 + 2 (see cutTokens).
+  static constexpr size_t kMaxKeys = kMaxChoices * (kChoiceSlot / 3 + 2);
 
-  // Room for the pairs of a library of short choices, so they are seldom moved.
-  explicit Tally(size_t questions) { pairs_.reserve(questions * 12); }
+  // Room for the tokens and pairs of a library of short choices, so they are seldom moved.
+  explicit Tally(size_t questions) : tokens_(std::clamp<size_t>(questions, 4096, 65536)) {
+    pairs_.reserve(questions * 12);
+  }
 
-  // The token must have fifteen more readable bytes after its end (see TextIds::keyOfPadded).
-  [[gnu::always_inline]] void add(std::string_view token, int32_t q) {
-    TextIds::Entry& e = tokens_.add(TextIds::keyOfPadded(token));
-    if (e.mark == q) return;  // a token once per question: the mark is its last question
-    e.mark = q;
-    pairs_.push_back({e.id, q});
+  // Asks the cache for the slots of a question's tokens, well before they are added.
+  [[gnu::always_inline]] void prefetch(const TextIds::Key* keys, size_t n) const {
+    for (size_t i = 0; i < n; ++i) tokens_.prefetch(keys[i]);
+  }
+
+  void addQuestion(const TextIds::Key* keys, size_t n, int32_t q) {
+    for (size_t i = 0; i < n; ++i) {
+      TextIds::Entry& e = tokens_.add(keys[i]);
+      if (e.mark == q) continue;  // a token once per question: the mark is its last question
+      e.mark = q;
+      pairs_.push_back({e.id, q});
+    }
   }
 
   // The result store: words in byte order with their question lists, and the count order.
@@ -211,54 +304,56 @@ class Tally {
     const uint32_t n = static_cast<uint32_t>(tokens_.size());
     std::vector<std::string_view> wordOf(n);
     for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
-    // Every form of the table is looked up among the tokens; a form's first entry counts.
+    // Every form of the table is looked up among the tokens; a form's first entry counts. Most
+    // forms are no token: a small filter of the tokens' hashes spares them a probe of the table.
+    const HashFilter filter(tokens_);
     std::vector<uint8_t> looked(n, 0);
     for (size_t i = 0; i < variants.size(); ++i) {
-      const uint32_t t = tokens_.find(TextIds::keyOfPadded(variants.form(i)));
+      const TextIds::Key key = TextIds::keyOfPadded(variants.form(i));
+      if (!filter.mayHold(key.hash)) continue;
+      const uint32_t t = tokens_.find(key);
       if (t == TextIds::kNone || looked[t]) continue;
       looked[t] = 1;
       const std::string_view base = variants.base(i);
       wordOf[t] = foldedWord(wordOf[t], &base);
     }
-
-    // Tokens in byte order of their words: the tokens of one word come together and make one entry.
+    // Tokens in byte order of their words: the tokens of one word come together.
     std::vector<SortKey> sorted(n);
     for (uint32_t t = 0; t < n; ++t) sorted[t] = {headOf(wordOf[t]), t};
     sortByWord(sorted, wordOf);
-    std::vector<uint32_t> wordOfToken(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      const std::string_view word = wordOf[sorted[i].id];
-      if (i == 0 || word != wordOf[sorted[i - 1].id]) {
-        out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), 0, 0});
-        out->chars.append(word);
-      }
-      wordOfToken[sorted[i].id] = static_cast<uint32_t>(out->byWord.size() - 1);
-    }
 
-    // Pairs come in question order: a word's repeats in one question lie next to each other. Until
-    // the lists are laid out, an entry's `first` holds the last question seen (one cache line).
-    for (WordEntry& e : out->byWord) e.first = kNoQuestion;
-    size_t kept = 0;
-    for (const Pair& p : pairs_) {
-      const uint32_t w = wordOfToken[p.id];
-      WordEntry& e = out->byWord[w];
-      if (e.first == static_cast<uint32_t>(p.question)) continue;
-      e.first = static_cast<uint32_t>(p.question);
-      ++e.count;
-      pairs_[kept++] = {w, p.question};
-    }
-    pairs_.resize(kept);
-    std::vector<uint32_t> next(out->byWord.size());
-    uint32_t first = 0, most = 0;
-    for (size_t w = 0; w < out->byWord.size(); ++w) {
-      WordEntry& e = out->byWord[w];
-      e.first = next[w] = first;
-      first += e.count;
-      most = std::max(most, e.count);
-    }
-    // So every list comes out ascending.
+    // Each token's questions go where its word's list will be, in question order: a counting sort
+    // of the pairs by token, the tokens in word order.
+    std::vector<uint32_t> next(n, 0);
+    for (const Pair& p : pairs_) ++next[p.token];
+    uint32_t at = 0;
+    for (const SortKey& k : sorted) at += std::exchange(next[k.id], at);
     out->questions.resize(pairs_.size());
-    for (const Pair& p : pairs_) out->questions[next[p.id]++] = p.question;
+    int32_t* questions = out->questions.data();
+    for (const Pair& p : pairs_) questions[next[p.token]++] = p.question;
+
+    // One entry per word. A word of several tokens merges their lists; the lists move down over
+    // the repeats dropped.
+    uint32_t read = 0, written = 0, most = 0;
+    for (uint32_t i = 0, j; i < n; i = j) {
+      const std::string_view word = wordOf[sorted[i].id];
+      for (j = i + 1; j < n && sameWord(sorted[j], sorted[i], wordOf); ++j) {
+      }
+      const uint32_t end = next[sorted[j - 1].id];  // the last token's list ends the word's
+      uint32_t count = end - read;
+      if (j - i > 1) {
+        std::sort(questions + read, questions + end);
+        count = static_cast<uint32_t>(std::unique(questions + read, questions + end) - (questions + read));
+      }
+      if (written != read) std::memmove(questions + written, questions + read, count * sizeof *questions);
+      out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), written, count});
+      out->chars.append(word);
+      read = end;
+      written += count;
+      most = std::max(most, count);
+    }
+    out->questions.resize(written);
+
     // Most questions first, equal counts in word order: a counting sort, as counts are small.
     std::vector<uint32_t> startOf(most + 2, 0);
     for (const WordEntry& e : out->byWord) ++startOf[most - e.count + 1];
@@ -270,23 +365,47 @@ class Tally {
 
  private:
   struct Pair {
-    uint32_t id;  // of the token while counting, of the word in finish
+    uint32_t token;
     int32_t question;
   };
-  TextIds tokens_{4096};
+
+  // Equal heads with a zero byte are equal words (words hold no zero byte).
+  static bool sameWord(const SortKey& a, const SortKey& b, const std::vector<std::string_view>& wordOf) {
+    return a.head == b.head && ((a.head & 0xff) == 0 || wordOf[a.id] == wordOf[b.id]);
+  }
+
+  // One bit per hash value's low bits, set for the hashes of the tokens: at a bit per eight tokens it
+  // stays in the first-level cache and turns most texts that are no token away.
+  class HashFilter {
+   public:
+    explicit HashFilter(const TextIds& texts) : bits_(std::bit_ceil(std::max<size_t>(texts.size() / 8, 64))) {
+      for (uint32_t t = 0; t < texts.size(); ++t) {
+        const uint32_t h = TextIds::keyOf(texts.text(t)).hash;
+        bits_[(h / 64) & (bits_.size() - 1)] |= uint64_t{1} << (h % 64);
+      }
+    }
+    bool mayHold(uint32_t h) const { return (bits_[(h / 64) & (bits_.size() - 1)] >> (h % 64) & 1) != 0; }
+
+   private:
+    std::vector<uint64_t> bits_;
+  };
+
+  TextIds tokens_;
   std::vector<Pair> pairs_;
 };
 
 }  // namespace
 
 void countableTokens(std::string_view text, std::vector<std::string_view>* out) {
-  // The tokeniser wants a separator after the text and reads whole words: it gets a padded copy,
-  // the views point into text.
-  std::string padded(text);
-  padded.append(" \0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
-  forEachToken(padded.data(), text.size(), [&](std::string_view token) {
-    out->push_back(text.substr(static_cast<size_t>(token.data() - padded.data()), token.size()));
-  });
+  // The tokeniser reads a choice's slot and sixteen bytes more.
+  char buf[kChoiceSlot + 16] = {};
+  text = text.substr(0, kChoiceSlot - 1);
+  std::memcpy(buf, text.data(), text.size());
+  auto* bytes = reinterpret_cast<unsigned char*>(buf);
+  TextIds::Key keys[kChoiceSlot / 3 + 2];
+  const size_t n = cutTokens(buf, unscrambleChoice(bytes, kPlain, bytes), keys);
+  for (size_t i = 0; i < n; ++i)
+    out->push_back(text.substr(static_cast<size_t>(keys[i].text.data() - buf), keys[i].text.size()));
 }
 
 std::string_view foldVariant(std::string_view token, const VariantTable& variants) {
@@ -310,30 +429,53 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
   g_count = WordCount{};
   if (progress != nullptr && progress->setRange != nullptr) progress->setRange(progress->ctx, 0, 100);
 
-  // Only the choices matter: each is unscrambled just as far as its terminator, and normalised
-  // only when it has a byte that may start a two-byte character.
+  // Only the choices matter: each is unscrambled just as far as its slot goes.
   const int total = recordCount(h);
   Tally tally(static_cast<size_t>(std::max(total, 0)));
   const Keystream key(lib->scrambled);
-  RecordReader records(lib->stream);
-  // Room past a choice's 96 bytes, so a token's hash may read whole words (TextIds::keyOfPadded).
-  char choice[kChoiceSlot + 16] = {};
+  constexpr size_t kRecordsAhead = 4;
+  // Mapped, a count reads about a third of each record's bytes and copies none.
+  const MappedRecords mapped(h);
+  std::optional<RecordReader> reader;
+  if (!mapped.mapped()) reader.emplace(lib->stream);
+  size_t nextMapped = 0;
+  auto nextRecord = [&]() -> const unsigned char* {
+    if (reader) return reader->next();
+    if (nextMapped >= mapped.size()) return nullptr;
+    // The pages are not in the cache yet: the bytes a count reads of a record a few ahead are asked
+    // for now, so that they are there when it comes.
+    if (const size_t ahead = nextMapped + kRecordsAhead; ahead < mapped.size()) {
+      const unsigned char* r = mapped[ahead];
+      for (size_t at = offsetof(ChoiceQtRecord, choices); at < offsetof(ChoiceQtRecord, comment); at += 64)
+        __builtin_prefetch(r + at);
+      __builtin_prefetch(r + offsetof(ChoiceQtRecord, choiceCount));
+    }
+    return mapped[nextMapped++];
+  };
+  // Two records in flight: one is cut into tokens and its slots fetched while the one before is
+  // added, so the table's cache misses are over by the time it is used.
+  struct Batch {
+    char texts[kMaxChoices][kChoiceSlot + 16] = {};  // the keys point into them
+    TextIds::Key keys[Tally::kMaxKeys];
+    size_t n = 0;
+  };
+  auto batches = std::make_unique<Batch[]>(2);
   int lastSent = -1;
   int q = 0;
-  for (const unsigned char* stored; (stored = records.next()) != nullptr; ++q) {
+  for (const unsigned char* stored; (stored = nextRecord()) != nullptr; ++q) {
     const uint64_t offset = static_cast<uint64_t>(q) * kRecordSize;
     const int used = storedChoiceCount(stored, offset, key);
+    Batch& b = batches[q % 2];
+    b.n = 0;
     for (int k = 0; k < used; ++k) {
       const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
-      uint64_t high;
-      size_t length = key.text(stored + at, kChoiceSlot, kChoiceSlot - 1, offset + at, choice, &high);
-      if (high != 0) length = replaceFullWidth(choice, length, choice);
-      choice[length] = ' ';
-      forEachToken(choice, length, [&tally, q](std::string_view token) { tally.add(token, q); });
+      b.n += choiceTokens(stored + at, key.at(offset + at), b.texts[k], b.keys + b.n);
     }
+    tally.prefetch(b.keys, b.n);
+    if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
     recordProgress(progress, q, total, &lastSent);
   }
-
+  if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
   VariantEntries variants = VariantEntries::read(variantPath);
   tally.finish(variants, &g_count);
   return static_cast<int>(g_count.byWord.size());
