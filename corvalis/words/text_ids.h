@@ -49,9 +49,13 @@ class TextIds {
   }
 
   size_t size() const { return texts_.size(); }
+  // All texts' bytes together.
+  size_t textBytes() const { return chars_.size(); }
   std::string_view text(uint32_t id) const {
     return std::string_view(chars_).substr(texts_[id].offset, texts_[id].length);
   }
+
+  uint32_t hashOf(uint32_t id) const { return texts_[id].hash; }
 
   uint32_t find(const Key& key) const { return slots_[probe(key)].entry.id; }
 
@@ -78,6 +82,7 @@ class TextIds {
   struct Text {
     uint32_t offset;  // in chars_
     uint32_t length;
+    uint32_t hash;
   };
 
   // The first k bytes of two words, by k up to sixteen.
@@ -143,7 +148,7 @@ class TextIds {
   [[gnu::noinline]] Entry& insert(size_t slot, const Key& key) {
     const uint32_t id = static_cast<uint32_t>(texts_.size());
     slots_[slot] = {{key.word[0], key.word[1]}, {id, -1}};
-    texts_.push_back({static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size())});
+    texts_.push_back({static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size()), key.hash});
     chars_.append(key.text);
     if (texts_.size() * 2 <= slots_.size()) return slots_[slot].entry;
     grow();
@@ -156,7 +161,7 @@ class TextIds {
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.entry.id == kNone) continue;
-      size_t i = keyOf(text(s.entry.id)).hash & mask;
+      size_t i = texts_[s.entry.id].hash & mask;
       while (slots_[i].entry.id != kNone) i = (i + 1) & mask;
       slots_[i] = s;
     }

@@ -231,13 +231,16 @@ int storedChoiceCount(const unsigned char* stored, uint64_t offset, const Keystr
   return usedChoices(key.number(stored + countAt, offset + countAt));
 }
 
-// Byte order of words, sped up by comparing their first eight bytes as one number.
+// A word's place in byte order: its first sixteen bytes as two big-endian numbers, zero-padded.
 struct SortKey {
-  uint64_t head;  // the first eight bytes, big-endian, zero-padded
-  uint32_t id;
+  uint64_t high, low;
+  uint32_t id;  // of the token whose word it is
 };
 
-uint64_t headOf(std::string_view t) { return __builtin_bswap64(TextIds::keyOf(t).word[0]); }
+SortKey sortKeyOf(std::string_view word, uint32_t id) {
+  const TextIds::Key key = TextIds::keyOf(word);
+  return {__builtin_bswap64(key.word[0]), __builtin_bswap64(key.word[1]), id};
+}
 
 // The word a token counts as, given the base of its variant entry (null without one): forms of
 // "be" stay as written, and an entry without a base folds nothing.
@@ -246,29 +249,42 @@ std::string_view foldedWord(std::string_view token, const std::string_view* base
   return *base;
 }
 
-// Sorts into byte order of the words: a radix sort on the heads, least significant byte first, then
-// each run of equal heads by the whole words. string_view compares bytes as unsigned char, as the
-// head does.
+// Sorts into byte order of the words: a radix sort on their first two bytes, then each run of
+// equal first bytes (a few dozen words in a real library) by insertion. Words hold no zero byte,
+// so two words of under sixteen bytes with equal keys are equal; longer ones are compared whole
+// (string_view compares bytes as unsigned char, as the keys do).
 void sortByWord(std::vector<SortKey>& keys, const std::vector<std::string_view>& wordOf) {
-  std::array<std::array<uint32_t, 256>, 8> counts{};
-  for (const SortKey& k : keys)
-    for (size_t b = 0; b < 8; ++b) ++counts[b][(k.head >> (8 * b)) & 0xff];
   std::vector<SortKey> other(keys.size());
-  for (size_t b = 0; b < 8; ++b) {
-    std::array<uint32_t, 256>& at = counts[b];
-    if (std::find(at.begin(), at.end(), keys.size()) != at.end()) continue;  // one value: nothing moves
-    uint32_t start = 0;
-    for (uint32_t& n : at) start += std::exchange(n, start);
-    for (const SortKey& k : keys) other[at[(k.head >> (8 * b)) & 0xff]++] = k;
+  for (const int shift : {48, 56}) {
+    std::array<uint32_t, 257> at{};
+    for (const SortKey& k : keys) ++at[((k.high >> shift) & 0xff) + 1];
+    for (size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+    for (const SortKey& k : keys) other[at[(k.high >> shift) & 0xff]++] = k;
     keys.swap(other);
   }
-  // Equal heads with a zero byte are equal words: only words of eight bytes and more need a look.
-  for (size_t i = 0, j; i < keys.size(); i = j) {
-    for (j = i + 1; j < keys.size() && keys[j].head == keys[i].head;) ++j;
-    if (j - i > 1 && (keys[i].head & 0xff) != 0)
-      std::sort(keys.begin() + static_cast<ptrdiff_t>(i), keys.begin() + static_cast<ptrdiff_t>(j),
-                [&wordOf](const SortKey& a, const SortKey& b) { return wordOf[a.id] < wordOf[b.id]; });
+  auto before = [&wordOf](const SortKey& a, const SortKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return (a.low & 0xff) != 0 && wordOf[a.id] < wordOf[b.id];
+  };
+  for (auto group = keys.begin(), end = group; group != keys.end(); group = end) {
+    end = std::find_if(group, keys.end(), [&](const SortKey& k) { return (k.high >> 48) != (group->high >> 48); });
+    if (end - group > 32) {
+      std::sort(group, end, before);
+      continue;
+    }
+    for (auto i = group + 1; i < end; ++i) {
+      const SortKey k = *i;
+      auto j = i;
+      for (; j != group && before(k, *(j - 1)); --j) *j = *(j - 1);
+      *j = k;
+    }
   }
+}
+
+// Equal words; a and b are next to each other in byte order.
+bool sameWord(const SortKey& a, const SortKey& b, const std::vector<std::string_view>& wordOf) {
+  return a.high == b.high && a.low == b.low && ((a.low & 0xff) == 0 || wordOf[a.id] == wordOf[b.id]);
 }
 
 // Collects which questions hold each distinct token while the records stream by: tokens get dense
@@ -304,53 +320,44 @@ class Tally {
     const uint32_t n = static_cast<uint32_t>(tokens_.size());
     std::vector<std::string_view> wordOf(n);
     for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
-    // Every form of the table is looked up among the tokens; a form's first entry counts. Most
-    // forms are no token: a small filter of the tokens' hashes spares them a probe of the table.
-    const HashFilter filter(tokens_);
-    std::vector<uint8_t> looked(n, 0);
-    for (size_t i = 0; i < variants.size(); ++i) {
-      const TextIds::Key key = TextIds::keyOfPadded(variants.form(i));
-      if (!filter.mayHold(key.hash)) continue;
-      const uint32_t t = tokens_.find(key);
-      if (t == TextIds::kNone || looked[t]) continue;
-      looked[t] = 1;
-      const std::string_view base = variants.base(i);
-      wordOf[t] = foldedWord(wordOf[t], &base);
-    }
-    // Tokens in byte order of their words: the tokens of one word come together.
-    std::vector<SortKey> sorted(n);
-    for (uint32_t t = 0; t < n; ++t) sorted[t] = {headOf(wordOf[t]), t};
-    sortByWord(sorted, wordOf);
+    foldVariants(variants, wordOf);
 
-    // Each token's questions go where its word's list will be, in question order: a counting sort
-    // of the pairs by token, the tokens in word order.
-    std::vector<uint32_t> next(n, 0);
-    for (const Pair& p : pairs_) ++next[p.token];
-    uint32_t at = 0;
-    for (const SortKey& k : sorted) at += std::exchange(next[k.id], at);
+    // Tokens in byte order of their words: the tokens of one word come together and make one entry.
+    std::vector<SortKey> sorted(n);
+    for (uint32_t t = 0; t < n; ++t) sorted[t] = sortKeyOf(wordOf[t], t);
+    sortByWord(sorted, wordOf);
+    std::vector<uint32_t> wordOfToken(n);
+    out->chars.reserve(tokens_.textBytes());
+    for (uint32_t i = 0; i < n; ++i) {
+      if (i == 0 || !sameWord(sorted[i], sorted[i - 1], wordOf)) {
+        const std::string_view word = wordOf[sorted[i].id];
+        out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), 0, 0});
+        out->chars.append(word);
+      }
+      wordOfToken[sorted[i].id] = static_cast<uint32_t>(out->byWord.size() - 1);
+    }
+
+    // The pairs by word, in question order: a counting sort keeps the order. A question comes
+    // twice in a word's list only when two of its tokens fold onto the word; the repeats lie side
+    // by side and are dropped as the lists move down.
+    const size_t words = out->byWord.size();
+    std::vector<uint32_t> next(words + 1, 0);
+    for (Pair& p : pairs_) {
+      p.token = wordOfToken[p.token];  // now the word
+      ++next[p.token + 1];
+    }
+    for (size_t w = 1; w <= words; ++w) next[w] += next[w - 1];
     out->questions.resize(pairs_.size());
     int32_t* questions = out->questions.data();
     for (const Pair& p : pairs_) questions[next[p.token]++] = p.question;
-
-    // One entry per word. A word of several tokens merges their lists; the lists move down over
-    // the repeats dropped.
-    uint32_t read = 0, written = 0, most = 0;
-    for (uint32_t i = 0, j; i < n; i = j) {
-      const std::string_view word = wordOf[sorted[i].id];
-      for (j = i + 1; j < n && sameWord(sorted[j], sorted[i], wordOf); ++j) {
-      }
-      const uint32_t end = next[sorted[j - 1].id];  // the last token's list ends the word's
-      uint32_t count = end - read;
-      if (j - i > 1) {
-        std::sort(questions + read, questions + end);
-        count = static_cast<uint32_t>(std::unique(questions + read, questions + end) - (questions + read));
-      }
-      if (written != read) std::memmove(questions + written, questions + read, count * sizeof *questions);
-      out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), written, count});
-      out->chars.append(word);
-      read = end;
-      written += count;
-      most = std::max(most, count);
+    uint32_t written = 0, begin = 0, most = 0;
+    for (size_t w = 0; w < words; ++w) {
+      WordEntry& e = out->byWord[w];
+      e.first = written;
+      for (int32_t last = -1; begin < next[w]; ++begin)
+        if (questions[begin] != last) last = questions[written++] = questions[begin];
+      e.count = written - e.first;
+      most = std::max(most, e.count);
     }
     out->questions.resize(written);
 
@@ -369,9 +376,31 @@ class Tally {
     int32_t question;
   };
 
-  // Equal heads with a zero byte are equal words (words hold no zero byte).
-  static bool sameWord(const SortKey& a, const SortKey& b, const std::vector<std::string_view>& wordOf) {
-    return a.head == b.head && ((a.head & 0xff) == 0 || wordOf[a.id] == wordOf[b.id]);
+  // Every form of the table is looked up among the tokens; a form's first entry counts. Most
+  // forms are no token: a small filter of the tokens' hashes turns them away, and the slots of
+  // the others are fetched a batch at a time before they are probed.
+  void foldVariants(VariantEntries& variants, std::vector<std::string_view>& wordOf) const {
+    const HashFilter filter(tokens_);
+    std::vector<uint8_t> looked(wordOf.size(), 0);
+    constexpr size_t kBatch = 32;
+    TextIds::Key keys[kBatch];
+    size_t forms[kBatch];
+    for (size_t i = 0; i < variants.size();) {
+      size_t passed = 0;
+      for (const size_t end = std::min(i + kBatch, variants.size()); i < end; ++i) {
+        keys[passed] = TextIds::keyOfPadded(variants.form(i));
+        forms[passed] = i;
+        passed += filter.mayHold(keys[passed].hash);
+      }
+      for (size_t k = 0; k < passed; ++k) tokens_.prefetch(keys[k]);
+      for (size_t k = 0; k < passed; ++k) {
+        const uint32_t t = tokens_.find(keys[k]);
+        if (t == TextIds::kNone || looked[t]) continue;
+        looked[t] = 1;
+        const std::string_view base = variants.base(forms[k]);
+        wordOf[t] = foldedWord(wordOf[t], &base);
+      }
+    }
   }
 
   // One bit per hash value's low bits, set for the hashes of the tokens: at a bit per eight tokens it
@@ -380,7 +409,7 @@ class Tally {
    public:
     explicit HashFilter(const TextIds& texts) : bits_(std::bit_ceil(std::max<size_t>(texts.size() / 8, 64))) {
       for (uint32_t t = 0; t < texts.size(); ++t) {
-        const uint32_t h = TextIds::keyOf(texts.text(t)).hash;
+        const uint32_t h = texts.hashOf(t);
         bits_[(h / 64) & (bits_.size() - 1)] |= uint64_t{1} << (h % 64);
       }
     }
