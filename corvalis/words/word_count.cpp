@@ -123,27 +123,28 @@ constexpr unsigned char kPlain[kChoiceSlot] = {};
 // tokens that never count. `first` holds the token's first four bytes (and what follows it).
 [[gnu::always_inline]] inline bool isStopToken(uint32_t first, size_t length) {
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
-  // 0xdf clears the case bit of a letter.
-  const bool the = (length == 3) & ((first & 0x00dfdfffu) == 0x00454874u);                        // t h e
-  const bool blank = (length == 4) & (((first & 0xdfffffffu) == 0x41ada161u) | (first == 0x2fada161u));  // a…a a…/
-  return the | blank;
+  // The length goes above the bytes compared; 0xdf clears the case bit of a letter.
+  const uint64_t three = (first & 0x00dfdfffu) | uint64_t{length} << 32, four = first | uint64_t{length} << 32;
+  return (three == 0x3'00454874u) | ((four & 0xff'dfffffffu) == 0x4'41ada161u) | (four == 0x4'2fada161u);  // the, a…a, a…/
 }
 
-// Bit i stands for byte i of a choice's text.
-__extension__ typedef unsigned __int128 Mask;
-size_t lowestBit(Mask m) {
+// Bit i stands for byte i of a choice's text: one word for the usual choices under 64 bytes, two
+// for the longer ones.
+__extension__ typedef unsigned __int128 LongMask;
+size_t lowestBit(uint64_t m) { return static_cast<size_t>(std::countr_zero(m)); }
+size_t lowestBit(LongMask m) {
   const auto low = static_cast<uint64_t>(m);
-  return low != 0 ? static_cast<size_t>(std::countr_zero(low))
-                  : 64 + static_cast<size_t>(std::countr_zero(static_cast<uint64_t>(m >> 64)));
+  return low != 0 ? lowestBit(low) : 64 + lowestBit(static_cast<uint64_t>(m >> 64));
 }
 
-// Cuts a normalised choice (text, with its masks in c) into the tokens that count, in text order,
-// and writes their keys to out, which has room for c.length / 3 + 2. Returns how many count. The
+// Cuts a normalised text of n bytes into the tokens that count, in text order, and writes their
+// keys to out, which has room for n / 3 + 2. Returns how many count. `separators` flags the
+// text's separators (bits past its end are ignored); `apostrophe` is false when it has none. The
 // text has sixteen readable bytes after its end.
-size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
-  const size_t n = c.length;
+template <typename Mask>
+size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe, TextIds::Key* out) {
   const Mask inText = (Mask{1} << n) - 1;
-  const Mask separators = ((Mask{c.separator[1]} << 64 | c.separator[0]) & inText) | Mask{1} << n;
+  separators = (separators & inText) | Mask{1} << n;  // the end ends the last token
   // A token starts at a word byte after a separator or the start, and ends at a separator after a
   // word byte: runs of separators make no empty tokens.
   Mask starts = ~separators & (separators << 1 | 1) & inText;
@@ -160,7 +161,7 @@ size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
     // Tokens that do not count are keyed all the same, so the rules cost no branch: one-character
     // tokens, tokens not starting with a lower-case letter, stop tokens.
     bool keep = (length >= 2) & (static_cast<uint8_t>(first - 'a') < 26) & !isStopToken(first, length);
-    if (c.apostrophe) [[unlikely]] {
+    if (apostrophe) [[unlikely]] {
       if (const void* found = std::memchr(t, '\'', length); found != nullptr) {
         // teacher's counts as teacher; don't and children'' do not count.
         const size_t a = static_cast<size_t>(static_cast<const char*>(found) - t);
@@ -172,6 +173,11 @@ size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
     kept += keep;
   }
   return kept;
+}
+
+size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
+  if (c.length < 64) return cutTokens(text, c.length, c.separator[0], c.apostrophe, out);
+  return cutTokens(text, c.length, LongMask{c.separator[1]} << 64 | c.separator[0], c.apostrophe, out);
 }
 
 // The keys of the tokens of a choice, as its slot holds it: read up to its terminator, 95 bytes
