@@ -46,11 +46,14 @@ class TextIds {
     size_t n = 64;
     while (n < expected * 2) n <<= 1;
     slots_.assign(n, Slot{});
+    mask_ = n - 1;
+    chars_.assign(kPadding, '\0');
   }
 
   size_t size() const { return texts_.size(); }
   // All texts' bytes together.
-  size_t textBytes() const { return chars_.size(); }
+  size_t textBytes() const { return chars_.size() - kPadding; }
+  // Fifteen readable bytes follow each text (see keyOfPadded).
   std::string_view text(uint32_t id) const {
     return std::string_view(chars_).substr(texts_[id].offset, texts_[id].length);
   }
@@ -62,7 +65,7 @@ class TextIds {
   // Asks the cache for the slot where the key's probe starts, ahead of an `add`. Inlined: GCC takes
   // a function that only prefetches for one without effects and drops the calls.
   [[gnu::always_inline]] void prefetch(const Key& key) const {
-    const Slot& slot = slots_[key.hash & (slots_.size() - 1)];
+    const Slot& slot = slots_[key.hash & mask_];
     __builtin_prefetch(&slot.word);
     __builtin_prefetch(&slot.entry);  // a slot may straddle two cache lines
   }
@@ -138,9 +141,8 @@ class TextIds {
 
   // The slot holding the key's text, or the empty slot where it would go.
   size_t probe(const Key& key) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = key.hash & mask;
-    while (slots_[i].entry.id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask;
+    size_t i = key.hash & mask_;
+    while (slots_[i].entry.id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask_;
     return i;
   }
 
@@ -148,8 +150,10 @@ class TextIds {
   [[gnu::noinline]] Entry& insert(size_t slot, const Key& key) {
     const uint32_t id = static_cast<uint32_t>(texts_.size());
     slots_[slot] = {{key.word[0], key.word[1]}, {id, -1}};
-    texts_.push_back({static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size()), key.hash});
-    chars_.append(key.text);
+    // The text goes over the padding, which then follows it.
+    texts_.push_back({static_cast<uint32_t>(chars_.size() - kPadding), static_cast<uint32_t>(key.text.size()), key.hash});
+    chars_.replace(chars_.size() - kPadding, kPadding, key.text);
+    chars_.append(kPadding, '\0');
     if (texts_.size() * 2 <= slots_.size()) return slots_[slot].entry;
     grow();
     return slots_[probe(key)].entry;
@@ -158,18 +162,21 @@ class TextIds {
   void grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
+    mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.entry.id == kNone) continue;
-      size_t i = texts_[s.entry.id].hash & mask;
-      while (slots_[i].entry.id != kNone) i = (i + 1) & mask;
+      size_t i = texts_[s.entry.id].hash & mask_;
+      while (slots_[i].entry.id != kNone) i = (i + 1) & mask_;
       slots_[i] = s;
     }
   }
 
+  static constexpr size_t kPadding = 16;
+
   std::vector<Slot> slots_;  // a power of two, at most half full
+  size_t mask_;              // slots_.size() - 1
   std::vector<Text> texts_;  // by id
-  std::string chars_;
+  std::string chars_;  // the texts back to back, then kPadding zero bytes
 };
 
 }  // namespace corvalis

@@ -243,8 +243,9 @@ struct SortKey {
   uint32_t id;  // of the token whose word it is
 };
 
+// The word has fifteen readable bytes after its end: tokens and bases have.
 SortKey sortKeyOf(std::string_view word, uint32_t id) {
-  const TextIds::Key key = TextIds::keyOf(word);
+  const TextIds::Key key = TextIds::keyOfPadded(word);
   return {__builtin_bswap64(key.word[0]), __builtin_bswap64(key.word[1]), id};
 }
 
