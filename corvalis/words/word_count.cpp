@@ -80,7 +80,7 @@ Flags16 flags16(const unsigned char* text) {
 
 // Unscrambles a choice slot (`mask` from the keystream) into out, sixteen bytes at a time up to
 // the terminator, and finds what the tokeniser needs. out has room for the slot; it may be stored.
-ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask, unsigned char* out) {
+[[gnu::always_inline]] inline ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask, unsigned char* out) {
   ChoiceText text;
   uint32_t zero = 0, apostrophe = 0;
   size_t at = 0;
@@ -142,7 +142,7 @@ size_t lowestBit(LongMask m) {
 // text's separators (bits past its end are ignored); `apostrophe` is false when it has none. The
 // text has sixteen readable bytes after its end.
 template <typename Mask>
-size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe, TextIds::Key* out) {
+[[gnu::always_inline]] inline size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe, TextIds::Key* out) {
   const Mask inText = (Mask{1} << n) - 1;
   separators = (separators & inText) | Mask{1} << n;  // the end ends the last token
   // A token starts at a word byte after a separator or the start, and ends at a separator after a
@@ -175,7 +175,7 @@ size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe, T
   return kept;
 }
 
-size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
+[[gnu::always_inline]] inline size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
   if (c.length < 64) return cutTokens(text, c.length, c.separator[0], c.apostrophe, out);
   return cutTokens(text, c.length, LongMask{c.separator[1]} << 64 | c.separator[0], c.apostrophe, out);
 }
@@ -183,7 +183,7 @@ size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
 // The keys of the tokens of a choice, as its slot holds it: read up to its terminator, 95 bytes
 // at most, with its full-width punctuation turned into ASCII. buf gets the text; it has room for
 // the slot and sixteen bytes more.
-size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf, TextIds::Key* out) {
+[[gnu::always_inline]] inline size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf, TextIds::Key* out) {
   auto* bytes = reinterpret_cast<unsigned char*>(buf);
   ChoiceText c = unscrambleChoice(stored, mask, bytes);
   if (((c.high[0] & before(c.length, 0)) | (c.high[1] & before(c.length, 1))) != 0) {
