@@ -151,7 +151,8 @@ class TextIds {
     const uint32_t id = static_cast<uint32_t>(texts_.size());
     slots_[slot] = {{key.word[0], key.word[1]}, {id, -1}};
     // The text goes over the padding, which then follows it.
-    texts_.push_back({static_cast<uint32_t>(chars_.size() - kPadding), static_cast<uint32_t>(key.text.size()), key.hash});
+    texts_.push_back(
+        {static_cast<uint32_t>(chars_.size() - kPadding), static_cast<uint32_t>(key.text.size()), key.hash});
     chars_.replace(chars_.size() - kPadding, kPadding, key.text);
     chars_.append(kPadding, '\0');
     if (texts_.size() * 2 <= slots_.size()) return slots_[slot].entry;
@@ -176,7 +177,7 @@ class TextIds {
   std::vector<Slot> slots_;  // a power of two, at most half full
   size_t mask_;              // slots_.size() - 1
   std::vector<Text> texts_;  // by id
-  std::string chars_;  // the texts back to back, then kPadding zero bytes
+  std::string chars_;        // the texts back to back, then kPadding zero bytes
 };
 
 }  // namespace corvalis

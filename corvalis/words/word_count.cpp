@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,15 +50,17 @@ WordCount g_count;
 // A choice's text as the tokeniser sees it. Bit i of word h of a mask stands for byte 64 * h + i
 // (a slot holds 96 bytes); bits past the text's end mean nothing.
 struct ChoiceText {
-  size_t length = 0;                 // up to the terminator, 95 at most
-  uint64_t separator[2] = {0, 0};    // ; , space . ? ! "
-  uint64_t high[2] = {0, 0};         // 0x80 and above: may start a two-byte character
-  bool apostrophe = false;           // some byte read may be '
+  size_t length = 0;               // up to the terminator, 95 at most
+  uint64_t separator[2] = {0, 0};  // ; , space . ? ! "
+  uint64_t high[2] = {0, 0};       // 0x80 and above: may start a two-byte character
+  bool apostrophe = false;         // some byte read may be '
 };
 
 // The bits of a mask word that stand for bytes before byte n of the word (n at most 64).
 uint64_t before(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
-uint64_t before(size_t n, size_t half) { return before(half == 0 ? std::min(n, size_t{64}) : n - std::min(n, size_t{64})); }
+uint64_t before(size_t n, size_t half) {
+  return before(half == 0 ? std::min(n, size_t{64}) : n - std::min(n, size_t{64}));
+}
 
 #if !defined(__SSE2__)
 // Byte by byte: flags of sixteen bytes, one bit each.
@@ -80,7 +82,8 @@ Flags16 flags16(const unsigned char* text) {
 
 // Unscrambles a choice slot (`mask` from the keystream) into out, sixteen bytes at a time up to
 // the terminator, and finds what the tokeniser needs. out has room for the slot; it may be stored.
-[[gnu::always_inline]] inline ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask, unsigned char* out) {
+[[gnu::always_inline]] inline ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask,
+                                                          unsigned char* out) {
   ChoiceText text;
   uint32_t zero = 0, apostrophe = 0;
   size_t at = 0;
@@ -125,7 +128,8 @@ constexpr unsigned char kPlain[kChoiceSlot] = {};
   static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
   // The length goes above the bytes compared; 0xdf clears the case bit of a letter.
   const uint64_t three = (first & 0x00dfdfffu) | uint64_t{length} << 32, four = first | uint64_t{length} << 32;
-  return (three == 0x3'00454874u) | ((four & 0xff'dfffffffu) == 0x4'41ada161u) | (four == 0x4'2fada161u);  // the, a…a, a…/
+  return (three == 0x3'00454874u) | ((four & 0xff'dfffffffu) == 0x4'41ada161u) |
+         (four == 0x4'2fada161u);  // the, a…a, a…/
 }
 
 // Bit i stands for byte i of a choice's text: one word for the usual choices under 64 bytes, two
@@ -142,7 +146,8 @@ size_t lowestBit(LongMask m) {
 // text's separators (bits past its end are ignored); `apostrophe` is false when it has none. The
 // text has sixteen readable bytes after its end.
 template <typename Mask>
-[[gnu::always_inline]] inline size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe, TextIds::Key* out) {
+[[gnu::always_inline]] inline size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe,
+                                               TextIds::Key* out) {
   const Mask inText = (Mask{1} << n) - 1;
   separators = (separators & inText) | Mask{1} << n;  // the end ends the last token
   // A token starts at a word byte after a separator or the start, and ends at a separator after a
@@ -183,7 +188,8 @@ template <typename Mask>
 // The keys of the tokens of a choice, as its slot holds it: read up to its terminator, 95 bytes
 // at most, with its full-width punctuation turned into ASCII. buf gets the text; it has room for
 // the slot and sixteen bytes more.
-[[gnu::always_inline]] inline size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf, TextIds::Key* out) {
+[[gnu::always_inline]] inline size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf,
+                                                  TextIds::Key* out) {
   auto* bytes = reinterpret_cast<unsigned char*>(buf);
   ChoiceText c = unscrambleChoice(stored, mask, bytes);
   if (((c.high[0] & before(c.length, 0)) | (c.high[1] & before(c.length, 1))) != 0) {
@@ -257,7 +263,7 @@ std::string_view foldedWord(std::string_view token, const std::string_view* base
 }
 
 // Sorts into byte order of the words: a radix sort on their first two bytes, then each run of
-// equal first bytes (a few dozen words in a real library) by insertion. Words hold no zero byte,
+// equal first bytes (usually a few dozen words) by insertion, a longer run by std::sort. Words hold no zero byte,
 // so two words of under sixteen bytes with equal keys are equal; longer ones are compared whole
 // (string_view compares bytes as unsigned char, as the keys do).
 void sortByWord(std::vector<SortKey>& keys, const std::vector<std::string_view>& wordOf) {
@@ -308,7 +314,8 @@ class Tally {
     pairs_.reserve(questions * 12);
   }
 
-  // Asks the cache for the slots of a question's tokens, well before they are added.
+  // Asks the cache for the slots of a question's tokens, well before they are added (inlined for the
+  // reason TextIds::prefetch gives).
   [[gnu::always_inline]] void prefetch(const TextIds::Key* keys, size_t n) const {
     for (size_t i = 0; i < n; ++i) tokens_.prefetch(keys[i]);
   }
@@ -465,7 +472,7 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
   g_count = WordCount{};
   if (progress != nullptr && progress->setRange != nullptr) progress->setRange(progress->ctx, 0, 100);
 
-  // Only the choices matter: each is unscrambled just as far as its slot goes.
+  // Only the choices matter: each is unscrambled sixteen bytes at a time up to its terminator.
   const int total = recordCount(h);
   Tally tally(static_cast<size_t>(std::max(total, 0)));
   const Keystream key(lib->scrambled);
