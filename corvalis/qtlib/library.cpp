@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "corvalis2013.h"
@@ -151,19 +150,18 @@ int vcChoiceQtFile_GetAnswers(int h, int32_t* answers) {
   int count = recordCount(h);
   if (count == 0) return 0;
   // Only four bytes of each record matter: map the file instead of reading every record.
-  size_t length = static_cast<size_t>(count) * kRecordSize;
-  void* map = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(lib->stream), 0);
-  if (map != MAP_FAILED) {
-    const auto* base = static_cast<const unsigned char*>(map);
-    for (int n = 0; n < count; ++n) {
-      uint64_t offset = static_cast<uint64_t>(n) * kRecordSize + offsetof(ChoiceQtRecord, answer);
+  const MappedRecords records(h);
+  if (records.mapped()) {
+    // The caller made room for `count`, even if the file grew since.
+    const size_t mapped = std::min(records.size(), static_cast<size_t>(count));
+    for (size_t n = 0; n < mapped; ++n) {
+      const uint64_t offset = n * kRecordSize + offsetof(ChoiceQtRecord, answer);
       int32_t a;
-      std::memcpy(&a, base + offset, 4);
+      std::memcpy(&a, records[n] + offsetof(ChoiceQtRecord, answer), 4);
       if (lib->scrambled) scrambleAt(&a, 4, offset);
       answers[n] = a;
     }
-    munmap(map, length);
-    return count;
+    return static_cast<int>(mapped);
   }
   ChoiceQtRecord r;
   for (int n = 0; n < count && readRecord(h, n, &r); ++n) answers[n] = r.answer;

@@ -1,5 +1,6 @@
 #include "qtlib/record.h"
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,6 +95,20 @@ AllRecords readAllRecords(int h) {
   AllRecords all = readAllStored(h);
   if (all.count > 0 && library(h)->scrambled) scrambleAt(all.records.get(), all.count * kRecordSize, 0);
   return all;
+}
+
+MappedRecords::MappedRecords(int h) {
+  ChoiceQtFile* lib = library(h);
+  const size_t count = static_cast<size_t>(recordCount(h));  // flushes the stream first
+  if (lib == nullptr || count == 0) return;
+  void* map = mmap(nullptr, count * kRecordSize, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(lib->stream), 0);
+  if (map == MAP_FAILED) return;
+  base_ = static_cast<const unsigned char*>(map);
+  count_ = count;
+}
+
+MappedRecords::~MappedRecords() {
+  if (base_ != nullptr) munmap(const_cast<unsigned char*>(base_), count_ * kRecordSize);
 }
 
 bool writeRecord(int h, int n, const ChoiceQtRecord& r) {

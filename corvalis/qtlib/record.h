@@ -86,6 +86,27 @@ struct AllRecords {
 AllRecords readAllStored(int h);
 // Unscrambled.
 AllRecords readAllRecords(int h);
+// Every whole record of a library mapped read-only as stored, for passes that look at a few bytes
+// of each record: nothing is copied, and pages of the file are read as they are touched. Empty
+// when the library is not open or the system will not map it. (Another program cutting the file
+// short while it is mapped would end this one; libraries are only written through this engine.)
+class MappedRecords {
+ public:
+  explicit MappedRecords(int h);
+  ~MappedRecords();
+  MappedRecords(const MappedRecords&) = delete;
+  MappedRecords& operator=(const MappedRecords&) = delete;
+
+  bool mapped() const { return base_ != nullptr; }
+  size_t size() const { return count_; }
+  // Record n as stored: kRecordSize bytes.
+  const unsigned char* operator[](size_t n) const { return base_ + n * kRecordSize; }
+
+ private:
+  const unsigned char* base_ = nullptr;
+  size_t count_ = 0;
+};
+
 // Scrambles a copy for position n and writes it. False when the write fails.
 bool writeRecord(int h, int n, const ChoiceQtRecord& r);
 

@@ -1,4 +1,6 @@
 // Word-frequency counting: which words a choice yields, and the two orders of the result.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +136,29 @@ TEST(WordCount, LongWordsSharingTheirStartKeepByteOrder) {
   for (const Counted& c : readAll(0)) words.push_back(c.word);
   EXPECT_EQ(words, (std::vector<std::string>{"intern", "internal", "internationalization", "internationally",
                                              "internet", "interne\xb0\xa1"}));
+}
+
+// More words than the sort takes one by one share their first bytes; some share sixteen.
+TEST(WordCount, ManyWordsSharingTheirStartKeepByteOrder) {
+  TempDir dir;
+  std::vector<std::string> words;
+  for (int i = 0; i < 120; ++i) {
+    std::string w = "ab";
+    for (int k = i; k > 0; k /= 7) w += static_cast<char>('a' + (k * 5 + i) % 26);
+    if (i % 4 == 0) w = "abcdefghijklmnop" + w;
+    words.push_back(w);
+  }
+  std::vector<std::string> shuffled = words;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  std::vector<Question> qs;
+  for (size_t i = 0; i < shuffled.size(); i += 4)
+    qs.push_back(withChoices({shuffled[i], shuffled[i + 1], shuffled[i + 2], shuffled[i + 3]}));
+  std::sort(words.begin(), words.end());
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  ASSERT_EQ(countLibrary(dir, qs), static_cast<int>(words.size()));
+  std::vector<std::string> counted;
+  for (const Counted& c : readAll(0)) counted.push_back(c.word);
+  EXPECT_EQ(counted, words);
 }
 
 TEST(WordCount, CursorsRewindAndEnd) {

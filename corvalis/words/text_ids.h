@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -45,14 +46,29 @@ class TextIds {
     size_t n = 64;
     while (n < expected * 2) n <<= 1;
     slots_.assign(n, Slot{});
+    mask_ = n - 1;
+    chars_.assign(kPadding, '\0');
   }
 
   size_t size() const { return texts_.size(); }
+  // All texts' bytes together.
+  size_t textBytes() const { return chars_.size() - kPadding; }
+  // Fifteen readable bytes follow each text (see keyOfPadded).
   std::string_view text(uint32_t id) const {
     return std::string_view(chars_).substr(texts_[id].offset, texts_[id].length);
   }
 
+  uint32_t hashOf(uint32_t id) const { return texts_[id].hash; }
+
   uint32_t find(const Key& key) const { return slots_[probe(key)].entry.id; }
+
+  // Asks the cache for the slot where the key's probe starts, ahead of an `add`. Inlined: GCC takes
+  // a function that only prefetches for one without effects and drops the calls.
+  [[gnu::always_inline]] void prefetch(const Key& key) const {
+    const Slot& slot = slots_[key.hash & mask_];
+    __builtin_prefetch(&slot.word);
+    __builtin_prefetch(&slot.entry);  // a slot may straddle two cache lines
+  }
 
   // The entry of the key's text, added when new: ids count up from 0 in order of adding. The
   // reference holds until the next add.
@@ -69,32 +85,48 @@ class TextIds {
   struct Text {
     uint32_t offset;  // in chars_
     uint32_t length;
+    uint32_t hash;
   };
 
-  // The low k bytes of a word, by k.
-  static constexpr uint64_t kKeep[9] = {
-      0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff, 0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
+  // The first k bytes of two words, by k up to sixteen.
+  static constexpr auto kKeep = [] {
+    std::array<std::array<uint64_t, 2>, 17> keep{};
+    for (size_t k = 0; k <= 16; ++k)
+      for (size_t w = 0; w < 2; ++w) {
+        const size_t bytes = std::min<size_t>(std::max<size_t>(k, 8 * w) - 8 * w, 8);
+        keep[k][w] = bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * bytes)) - 1;
+      }
+    return keep;
+  }();
+  static constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
 
   // `first` holds the text's first sixteen bytes and whatever follows them.
   static Key keyOfPadded(std::string_view text, const char* first) {
     static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
-    constexpr uint64_t kMul = 0x9e3779b97f4a7c15ull;
     const size_t n = text.size();
     Key key{text, {0, 0}, 0};
     std::memcpy(key.word, first, 16);
     // Bytes past the end become zeros, without a branch on the length (lengths vary at random).
-    key.word[0] &= kKeep[std::min<size_t>(n, 8)];
-    key.word[1] &= kKeep[std::min<size_t>(std::max<size_t>(n, 8) - 8, 8)];
+    const auto& keep = kKeep[n < 16 ? n : 16];
+    key.word[0] &= keep[0];
+    key.word[1] &= keep[1];
     uint64_t h = (key.word[0] * kMul) ^ (key.word[1] + n) * 0xbf58476d1ce4e5b9ull;
-    for (size_t k = 16; k < n; k += 8) {
-      uint64_t w = 0;
-      std::memcpy(&w, text.data() + k, n - k < 8 ? n - k : 8);
-      h = (h ^ w) * kMul;
-    }
+    if (n > 16) [[unlikely]]
+      h = hashTail(h, text);
     h ^= h >> 31;
     h *= 0x94d049bb133111ebull;
     key.hash = static_cast<uint32_t>(h >> 32);
     return key;
+  }
+
+  // The bytes after the first sixteen mixed into h.
+  [[gnu::noinline]] static uint64_t hashTail(uint64_t h, std::string_view text) {
+    for (size_t k = 16; k < text.size(); k += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, text.data() + k, std::min<size_t>(text.size() - k, 8));
+      h = (h ^ w) * kMul;
+    }
+    return h;
   }
 
   // Texts hold no zero byte, so the zero-padded words of a text shorter than sixteen bytes are
@@ -109,9 +141,8 @@ class TextIds {
 
   // The slot holding the key's text, or the empty slot where it would go.
   size_t probe(const Key& key) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = key.hash & mask;
-    while (slots_[i].entry.id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask;
+    size_t i = key.hash & mask_;
+    while (slots_[i].entry.id != kNone && !holds(slots_[i], key)) i = (i + 1) & mask_;
     return i;
   }
 
@@ -119,8 +150,11 @@ class TextIds {
   [[gnu::noinline]] Entry& insert(size_t slot, const Key& key) {
     const uint32_t id = static_cast<uint32_t>(texts_.size());
     slots_[slot] = {{key.word[0], key.word[1]}, {id, -1}};
-    texts_.push_back({static_cast<uint32_t>(chars_.size()), static_cast<uint32_t>(key.text.size())});
-    chars_.append(key.text);
+    // The text goes over the padding, which then follows it.
+    texts_.push_back(
+        {static_cast<uint32_t>(chars_.size() - kPadding), static_cast<uint32_t>(key.text.size()), key.hash});
+    chars_.replace(chars_.size() - kPadding, kPadding, key.text);
+    chars_.append(kPadding, '\0');
     if (texts_.size() * 2 <= slots_.size()) return slots_[slot].entry;
     grow();
     return slots_[probe(key)].entry;
@@ -129,18 +163,21 @@ class TextIds {
   void grow() {
     std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
+    mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
       if (s.entry.id == kNone) continue;
-      size_t i = keyOf(text(s.entry.id)).hash & mask;
-      while (slots_[i].entry.id != kNone) i = (i + 1) & mask;
+      size_t i = texts_[s.entry.id].hash & mask_;
+      while (slots_[i].entry.id != kNone) i = (i + 1) & mask_;
       slots_[i] = s;
     }
   }
 
+  static constexpr size_t kPadding = 16;
+
   std::vector<Slot> slots_;  // a power of two, at most half full
+  size_t mask_;              // slots_.size() - 1
   std::vector<Text> texts_;  // by id
-  std::string chars_;
+  std::string chars_;        // the texts back to back, then kPadding zero bytes
 };
 
 }  // namespace corvalis

@@ -23,10 +23,11 @@ VariantEntries VariantEntries::read(const char* gbkPath) {
     return entries;
   // A trailing piece is no entry; a file that shrank since is read as far as it goes.
   const size_t size = static_cast<size_t>(st.st_size) / kVariantEntrySize * kVariantEntrySize;
-  // Eight spare bytes after the last base, so that every form and base has eight after its end.
-  entries.text_ = std::make_unique_for_overwrite<char[]>(size + 8);
+  // Sixteen spare bytes after the last base, so that every form and base may be hashed whole words
+  // at a time (TextIds::keyOfPadded).
+  entries.text_ = std::make_unique_for_overwrite<char[]>(size + 16);
   const size_t count = std::fread(entries.text_.get(), kVariantEntrySize, size / kVariantEntrySize, f);
-  std::memset(entries.text_.get() + count * kVariantEntrySize, 0, 8);
+  std::memset(entries.text_.get() + count * kVariantEntrySize, 0, 16);
   entries.forms_.reserve(count);
   entries.baseLength_.assign(count, kBaseUnread);
   const Keystream key(true);

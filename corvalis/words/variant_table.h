@@ -24,14 +24,14 @@ class VariantEntries {
   static VariantEntries read(const char* gbkPath);
 
   size_t size() const { return forms_.size(); }
-  // Each form has at least fifteen readable bytes after its end (see TextIds::keyOfPadded): its
-  // base field follows it.
+  // Forms and bases have at least fifteen readable bytes after their end (see
+  // TextIds::keyOfPadded).
   std::string_view form(size_t i) const { return forms_[i]; }
   // Unscrambles the base in place the first time.
   std::string_view base(size_t i);
 
  private:
-  std::unique_ptr<char[]> text_;  // the file and eight spare bytes, forms unscrambled
+  std::unique_ptr<char[]> text_;  // the file and sixteen spare bytes, forms unscrambled
   std::vector<std::string_view> forms_;
   std::vector<uint8_t> baseLength_;  // by entry, kBaseUnread until unscrambled
   static constexpr uint8_t kBaseUnread = 0xff;

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,11 @@
 #include "qtlib/text_util.h"
 #include "words/keystream.h"
 #include "words/text_ids.h"
+#include "words/variant_table.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvalis {
 namespace {
@@ -40,68 +47,157 @@ struct WordCount {
 };
 WordCount g_count;
 
-// How the tokeniser treats a byte: most bytes are part of a word.
-enum ByteKind : uint8_t { kWordByte, kSeparator, kApostrophe };
-constexpr std::array<uint8_t, 256> kByteKinds = [] {
-  std::array<uint8_t, 256> kinds{};
-  for (unsigned char c : std::string_view(";, .?!\"")) kinds[c] = kSeparator;
-  kinds['\''] = kApostrophe;
-  return kinds;
-}();
+// A choice's text as the tokeniser sees it. Bit i of word h of a mask stands for byte 64 * h + i
+// (a slot holds 96 bytes); bits past the text's end mean nothing.
+struct ChoiceText {
+  size_t length = 0;               // up to the terminator, 95 at most
+  uint64_t separator[2] = {0, 0};  // ; , space . ? ! "
+  uint64_t high[2] = {0, 0};       // 0x80 and above: may start a two-byte character
+  bool apostrophe = false;         // some byte read may be '
+};
+
+// The bits of a mask word that stand for bytes before byte n of the word (n at most 64).
+uint64_t before(size_t n) { return n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1; }
+uint64_t before(size_t n, size_t half) {
+  return before(half == 0 ? std::min(n, size_t{64}) : n - std::min(n, size_t{64}));
+}
+
+#if !defined(__SSE2__)
+// Byte by byte: flags of sixteen bytes, one bit each.
+struct Flags16 {
+  uint32_t separator = 0, apostrophe = 0, zero = 0, high = 0;
+};
+Flags16 flags16(const unsigned char* text) {
+  Flags16 f;
+  for (size_t i = 0; i < 16; ++i) {
+    const unsigned char c = text[i];
+    if (std::string_view(";, .?!\"").find(static_cast<char>(c)) != std::string_view::npos) f.separator |= 1u << i;
+    f.apostrophe |= (c == '\'' ? 1u : 0u) << i;
+    f.zero |= (c == 0 ? 1u : 0u) << i;
+    f.high |= (c >= 0x80 ? 1u : 0u) << i;
+  }
+  return f;
+}
+#endif
+
+// Unscrambles a choice slot (`mask` from the keystream) into out, sixteen bytes at a time up to
+// the terminator, and finds what the tokeniser needs. out has room for the slot; it may be stored.
+[[gnu::always_inline]] inline ChoiceText unscrambleChoice(const unsigned char* stored, const unsigned char* mask,
+                                                          unsigned char* out) {
+  ChoiceText text;
+  uint32_t zero = 0, apostrophe = 0;
+  size_t at = 0;
+  do {
+    const size_t half = at / 64, shift = at % 64;
+#if defined(__SSE2__)
+    const __m128i c = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(stored + at)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + at)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), c);
+    // The separators in three tests: 0x20..0x22 (space ! "), 0x2c or 0x2e (, .), 0x3b or 0x3f (; ?).
+    const __m128i spaceToQuote = _mm_cmplt_epi8(_mm_sub_epi8(c, _mm_set1_epi8(char(0xa0))), _mm_set1_epi8(-125));
+    const __m128i commaDot = _mm_cmpeq_epi8(_mm_or_si128(c, _mm_set1_epi8(0x02)), _mm_set1_epi8(0x2e));
+    const __m128i semicolonQuestion = _mm_cmpeq_epi8(_mm_or_si128(c, _mm_set1_epi8(0x04)), _mm_set1_epi8(0x3f));
+    const uint32_t separator =
+        static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(spaceToQuote, _mm_or_si128(commaDot, semicolonQuestion))));
+    const uint32_t high = static_cast<uint32_t>(_mm_movemask_epi8(c));
+    apostrophe |= static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_set1_epi8('\''))));
+    zero = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c, _mm_setzero_si128())));
+#else
+    for (size_t i = 0; i < 16; ++i) out[at + i] = stored[at + i] ^ mask[at + i];
+    const Flags16 f = flags16(out + at);
+    const uint32_t separator = f.separator, high = f.high;
+    apostrophe |= f.apostrophe;
+    zero = f.zero;
+#endif
+    text.separator[half] |= uint64_t{separator} << shift;
+    text.high[half] |= uint64_t{high} << shift;
+    at += 16;
+  } while (zero == 0 && at < kChoiceSlot);
+  text.length = zero != 0 ? at - 16 + static_cast<size_t>(std::countr_zero(zero)) : kChoiceSlot;
+  text.length = std::min(text.length, size_t{kChoiceSlot - 1});
+  text.apostrophe = apostrophe != 0;
+  return text;
+}
+
+// The keystream of a plain text: nothing to unscramble.
+constexpr unsigned char kPlain[kChoiceSlot] = {};
 
 // "the" in any case, and "a" + the GBK ellipsis + "a", "A" or "/" (the blanks of a cloze choice):
-// tokens that never count. The first byte is a lower-case letter already.
-[[gnu::always_inline]] inline bool isStopToken(std::string_view t) {
-  auto is = [](char c, char lower) { return c == lower || c == lower - ('a' - 'A'); };
-  if (t.size() == 3) return t[0] == 't' && is(t[1], 'h') && is(t[2], 'e');
-  return t.size() == 4 && t[0] == 'a' && t[1] == '\xa1' && t[2] == '\xad' && (is(t[3], 'a') || t[3] == '/');
+// tokens that never count. `first` holds the token's first four bytes (and what follows it).
+[[gnu::always_inline]] inline bool isStopToken(uint32_t first, size_t length) {
+  static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+  // The length goes above the bytes compared; 0xdf clears the case bit of a letter.
+  const uint64_t three = (first & 0x00dfdfffu) | uint64_t{length} << 32, four = first | uint64_t{length} << 32;
+  return (three == 0x3'00454874u) | ((four & 0xff'dfffffffu) == 0x4'41ada161u) |
+         (four == 0x4'2fada161u);  // the, a…a, a…/
 }
 
-// The word a token counts as, or empty when it is skipped; `apostrophe` is where its first
-// apostrophe is, npos when it has none. Folding happens in the caller.
-[[gnu::always_inline]] inline std::string_view tokenWord(std::string_view t, size_t apostrophe) {
-  if (t.size() < 2 || t[0] < 'a' || t[0] > 'z' || isStopToken(t)) return {};  // one-character tokens too
-  if (apostrophe == std::string_view::npos) return t;
-  if (apostrophe + 1 < t.size() && (t[apostrophe + 1] == 't' || t[apostrophe + 1] == '\'')) return {};
-  return t.substr(0, apostrophe);  // teacher's counts as teacher
+// Bit i stands for byte i of a choice's text: one word for the usual choices under 64 bytes, two
+// for the longer ones.
+__extension__ typedef unsigned __int128 LongMask;
+size_t lowestBit(uint64_t m) { return static_cast<size_t>(std::countr_zero(m)); }
+size_t lowestBit(LongMask m) {
+  const auto low = static_cast<uint64_t>(m);
+  return low != 0 ? lowestBit(low) : 64 + lowestBit(static_cast<uint64_t>(m >> 64));
 }
 
-// Calls take(token) for each token of a normalised choice that counts, in text order. The text is
-// read eight bytes at a time, and only bytes below 0x40, where the separators and the apostrophe
-// lie, are looked at one by one: text[n] must be a separator, with fifteen readable bytes after it
-// (the tokens' hashes read whole words too).
-template <typename Take>
-void forEachToken(const char* text, size_t n, Take&& take) {
-  static_assert(std::endian::native == std::endian::little, "the lowest flagged byte comes first in the text");
-  constexpr size_t kNone = std::string_view::npos;
-  constexpr uint64_t kBelow = 0x4040404040404040ull, kHigh = 0x8080808080808080ull;
-  size_t start = 0, apostrophe = kNone;
-  for (size_t i = 0;;) {
-    uint64_t w;
-    std::memcpy(&w, text + i, 8);
-    // Flags bytes below 0x40; the lowest flag is always right (a borrow only runs upwards).
-    const uint64_t low = (w - kBelow) & ~w & kHigh;
-    if (low == 0) {
-      i += 8;
-      continue;
+// Cuts a normalised text of n bytes into the tokens that count, in text order, and writes their
+// keys to out, which has room for n / 3 + 2. Returns how many count. `separators` flags the
+// text's separators (bits past its end are ignored); `apostrophe` is false when it has none. The
+// text has sixteen readable bytes after its end.
+template <typename Mask>
+[[gnu::always_inline]] inline size_t cutTokens(const char* text, size_t n, Mask separators, bool apostrophe,
+                                               TextIds::Key* out) {
+  const Mask inText = (Mask{1} << n) - 1;
+  separators = (separators & inText) | Mask{1} << n;  // the end ends the last token
+  // A token starts at a word byte after a separator or the start, and ends at a separator after a
+  // word byte: runs of separators make no empty tokens.
+  Mask starts = ~separators & (separators << 1 | 1) & inText;
+  Mask ends = separators & ~separators << 1;
+  size_t kept = 0;
+  while (starts != 0) {
+    const size_t start = lowestBit(starts), end = lowestBit(ends);
+    starts &= starts - 1;
+    ends &= ends - 1;
+    const char* t = text + start;
+    size_t length = end - start;
+    uint32_t first;
+    std::memcpy(&first, t, 4);
+    // Tokens that do not count are keyed all the same, so the rules cost no branch: one-character
+    // tokens, tokens not starting with a lower-case letter, stop tokens.
+    bool keep = (length >= 2) & (static_cast<uint8_t>(first - 'a') < 26) & !isStopToken(first, length);
+    if (apostrophe) [[unlikely]] {
+      if (const void* found = std::memchr(t, '\'', length); found != nullptr) {
+        // teacher's counts as teacher; don't and children'' do not count.
+        const size_t a = static_cast<size_t>(static_cast<const char*>(found) - t);
+        keep &= !(a + 1 < length && (t[a + 1] == 't' || t[a + 1] == '\''));
+        length = a;
+      }
     }
-    const size_t at = i + static_cast<size_t>(std::countr_zero(low)) / 8;
-    i = at + 1;
-    const uint8_t kind = kByteKinds[static_cast<unsigned char>(text[at])];
-    if (kind == kWordByte) continue;
-    if (kind == kApostrophe) {
-      if (apostrophe == kNone) apostrophe = at;
-      continue;
-    }
-    if (at - start >= 2) {
-      const std::string_view token =
-          tokenWord(std::string_view(text + start, at - start), apostrophe == kNone ? kNone : apostrophe - start);
-      if (!token.empty()) take(token);
-    }
-    if (at >= n) return;
-    start = at + 1;
-    apostrophe = kNone;
+    out[kept] = TextIds::keyOfPadded(std::string_view(t, length));
+    kept += keep;
   }
+  return kept;
+}
+
+[[gnu::always_inline]] inline size_t cutTokens(const char* text, const ChoiceText& c, TextIds::Key* out) {
+  if (c.length < 64) return cutTokens(text, c.length, c.separator[0], c.apostrophe, out);
+  return cutTokens(text, c.length, LongMask{c.separator[1]} << 64 | c.separator[0], c.apostrophe, out);
+}
+
+// The keys of the tokens of a choice, as its slot holds it: read up to its terminator, 95 bytes
+// at most, with its full-width punctuation turned into ASCII. buf gets the text; it has room for
+// the slot and sixteen bytes more.
+[[gnu::always_inline]] inline size_t choiceTokens(const unsigned char* stored, const unsigned char* mask, char* buf,
+                                                  TextIds::Key* out) {
+  auto* bytes = reinterpret_cast<unsigned char*>(buf);
+  ChoiceText c = unscrambleChoice(stored, mask, bytes);
+  if (((c.high[0] & before(c.length, 0)) | (c.high[1] & before(c.length, 1))) != 0) {
+    const size_t length = replaceFullWidth(buf, c.length, buf);
+    bytes[length] = 0;
+    c = unscrambleChoice(bytes, kPlain, bytes);
+  }
+  return cutTokens(buf, c, out);
 }
 
 void recordProgress(const vcProgress* progress, int q, int total, int* lastSent) {
@@ -147,13 +243,17 @@ int storedChoiceCount(const unsigned char* stored, uint64_t offset, const Keystr
   return usedChoices(key.number(stored + countAt, offset + countAt));
 }
 
-// Byte order of words, sped up by comparing their first eight bytes as one number.
+// A word's place in byte order: its first sixteen bytes as two big-endian numbers, zero-padded.
 struct SortKey {
-  uint64_t head;  // the first eight bytes, big-endian, zero-padded
-  uint32_t id;
+  uint64_t high, low;
+  uint32_t id;  // of the token whose word it is
 };
 
-uint64_t headOf(std::string_view t) { return __builtin_bswap64(TextIds::keyOf(t).word[0]); }
+// The word has fifteen readable bytes after its end: tokens and bases have.
+SortKey sortKeyOf(std::string_view word, uint32_t id) {
+  const TextIds::Key key = TextIds::keyOfPadded(word);
+  return {__builtin_bswap64(key.word[0]), __builtin_bswap64(key.word[1]), id};
+}
 
 // The word a token counts as, given the base of its variant entry (null without one): forms of
 // "be" stay as written, and an entry without a base folds nothing.
@@ -162,48 +262,71 @@ std::string_view foldedWord(std::string_view token, const std::string_view* base
   return *base;
 }
 
-// Sorts into byte order of the words: a radix sort on the heads, least significant byte first, then
-// each run of equal heads by the whole words. string_view compares bytes as unsigned char, as the
-// head does.
+// Sorts into byte order of the words: a radix sort on their first two bytes, then each run of
+// equal first bytes (usually a few dozen words) by insertion, a longer run by std::sort. Words hold no zero byte,
+// so two words of under sixteen bytes with equal keys are equal; longer ones are compared whole
+// (string_view compares bytes as unsigned char, as the keys do).
 void sortByWord(std::vector<SortKey>& keys, const std::vector<std::string_view>& wordOf) {
-  std::array<std::array<uint32_t, 256>, 8> counts{};
-  for (const SortKey& k : keys)
-    for (size_t b = 0; b < 8; ++b) ++counts[b][(k.head >> (8 * b)) & 0xff];
   std::vector<SortKey> other(keys.size());
-  for (size_t b = 0; b < 8; ++b) {
-    std::array<uint32_t, 256>& at = counts[b];
-    if (std::find(at.begin(), at.end(), keys.size()) != at.end()) continue;  // one value: nothing moves
-    uint32_t start = 0;
-    for (uint32_t& n : at) start += std::exchange(n, start);
-    for (const SortKey& k : keys) other[at[(k.head >> (8 * b)) & 0xff]++] = k;
+  for (const int shift : {48, 56}) {
+    std::array<uint32_t, 257> at{};
+    for (const SortKey& k : keys) ++at[((k.high >> shift) & 0xff) + 1];
+    for (size_t d = 1; d < at.size(); ++d) at[d] += at[d - 1];
+    for (const SortKey& k : keys) other[at[(k.high >> shift) & 0xff]++] = k;
     keys.swap(other);
   }
-  // Equal heads with a zero byte are equal words: only words of eight bytes and more need a look.
-  for (size_t i = 0, j; i < keys.size(); i = j) {
-    for (j = i + 1; j < keys.size() && keys[j].head == keys[i].head;) ++j;
-    if (j - i > 1 && (keys[i].head & 0xff) != 0)
-      std::sort(keys.begin() + static_cast<ptrdiff_t>(i), keys.begin() + static_cast<ptrdiff_t>(j),
-                [&wordOf](const SortKey& a, const SortKey& b) { return wordOf[a.id] < wordOf[b.id]; });
+  auto before = [&wordOf](const SortKey& a, const SortKey& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return (a.low & 0xff) != 0 && wordOf[a.id] < wordOf[b.id];
+  };
+  for (auto group = keys.begin(), end = group; group != keys.end(); group = end) {
+    end = std::find_if(group, keys.end(), [&](const SortKey& k) { return (k.high >> 48) != (group->high >> 48); });
+    if (end - group > 32) {
+      std::sort(group, end, before);
+      continue;
+    }
+    for (auto i = group + 1; i < end; ++i) {
+      const SortKey k = *i;
+      auto j = i;
+      for (; j != group && before(k, *(j - 1)); --j) *j = *(j - 1);
+      *j = k;
+    }
   }
 }
 
+// Equal words; a and b are next to each other in byte order.
+bool sameWord(const SortKey& a, const SortKey& b, const std::vector<std::string_view>& wordOf) {
+  return a.high == b.high && a.low == b.low && ((a.low & 0xff) == 0 || wordOf[a.id] == wordOf[b.id]);
+}
+
 // Collects which questions hold each distinct token while the records stream by: tokens get dense
-// ids from a small hash table, and (token, question) pairs go into one array in question order.
-// Folding onto base words and merging the tokens of one word wait for the end, where they are
-// done once per distinct token.
+// ids from a hash table, and (token, question) pairs go into one array in question order. Folding
+// onto base words and merging the tokens of one word wait for the end, where they are done once
+// per distinct token.
 class Tally {
  public:
-  static constexpr uint32_t kNoQuestion = 0xffffffffu;
+  // The tokens of one record at most: five choices of n / 3 + 2 (see cutTokens).
+  static constexpr size_t kMaxKeys = kMaxChoices * (kChoiceSlot / 3 + 2);
 
-  // Room for the pairs of a library of short choices, so they are seldom moved.
-  explicit Tally(size_t questions) { pairs_.reserve(questions * 12); }
+  // Room for the tokens and pairs of a library of short choices, so they are seldom moved.
+  explicit Tally(size_t questions) : tokens_(std::clamp<size_t>(questions, 4096, 65536)) {
+    pairs_.reserve(questions * 12);
+  }
 
-  // The token must have fifteen more readable bytes after its end (see TextIds::keyOfPadded).
-  [[gnu::always_inline]] void add(std::string_view token, int32_t q) {
-    TextIds::Entry& e = tokens_.add(TextIds::keyOfPadded(token));
-    if (e.mark == q) return;  // a token once per question: the mark is its last question
-    e.mark = q;
-    pairs_.push_back({e.id, q});
+  // Asks the cache for the slots of a question's tokens, well before they are added (inlined for the
+  // reason TextIds::prefetch gives).
+  [[gnu::always_inline]] void prefetch(const TextIds::Key* keys, size_t n) const {
+    for (size_t i = 0; i < n; ++i) tokens_.prefetch(keys[i]);
+  }
+
+  void addQuestion(const TextIds::Key* keys, size_t n, int32_t q) {
+    for (size_t i = 0; i < n; ++i) {
+      TextIds::Entry& e = tokens_.add(keys[i]);
+      if (e.mark == q) continue;  // a token once per question: the mark is its last question
+      e.mark = q;
+      pairs_.push_back({e.id, q});
+    }
   }
 
   // The result store: words in byte order with their question lists, and the count order.
@@ -211,54 +334,47 @@ class Tally {
     const uint32_t n = static_cast<uint32_t>(tokens_.size());
     std::vector<std::string_view> wordOf(n);
     for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
-    // Every form of the table is looked up among the tokens; a form's first entry counts.
-    std::vector<uint8_t> looked(n, 0);
-    for (size_t i = 0; i < variants.size(); ++i) {
-      const uint32_t t = tokens_.find(TextIds::keyOfPadded(variants.form(i)));
-      if (t == TextIds::kNone || looked[t]) continue;
-      looked[t] = 1;
-      const std::string_view base = variants.base(i);
-      wordOf[t] = foldedWord(wordOf[t], &base);
-    }
+    foldVariants(variants, wordOf);
 
     // Tokens in byte order of their words: the tokens of one word come together and make one entry.
     std::vector<SortKey> sorted(n);
-    for (uint32_t t = 0; t < n; ++t) sorted[t] = {headOf(wordOf[t]), t};
+    for (uint32_t t = 0; t < n; ++t) sorted[t] = sortKeyOf(wordOf[t], t);
     sortByWord(sorted, wordOf);
     std::vector<uint32_t> wordOfToken(n);
+    out->chars.reserve(tokens_.textBytes());
     for (uint32_t i = 0; i < n; ++i) {
-      const std::string_view word = wordOf[sorted[i].id];
-      if (i == 0 || word != wordOf[sorted[i - 1].id]) {
+      if (i == 0 || !sameWord(sorted[i], sorted[i - 1], wordOf)) {
+        const std::string_view word = wordOf[sorted[i].id];
         out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), 0, 0});
         out->chars.append(word);
       }
       wordOfToken[sorted[i].id] = static_cast<uint32_t>(out->byWord.size() - 1);
     }
 
-    // Pairs come in question order: a word's repeats in one question lie next to each other. Until
-    // the lists are laid out, an entry's `first` holds the last question seen (one cache line).
-    for (WordEntry& e : out->byWord) e.first = kNoQuestion;
-    size_t kept = 0;
-    for (const Pair& p : pairs_) {
-      const uint32_t w = wordOfToken[p.id];
-      WordEntry& e = out->byWord[w];
-      if (e.first == static_cast<uint32_t>(p.question)) continue;
-      e.first = static_cast<uint32_t>(p.question);
-      ++e.count;
-      pairs_[kept++] = {w, p.question};
+    // The pairs by word, in question order: a counting sort keeps the order. A question comes
+    // twice in a word's list only when two of its tokens fold onto the word; the repeats lie side
+    // by side and are dropped as the lists move down.
+    const size_t words = out->byWord.size();
+    std::vector<uint32_t> next(words + 1, 0);
+    for (Pair& p : pairs_) {
+      p.token = wordOfToken[p.token];  // now the word
+      ++next[p.token + 1];
     }
-    pairs_.resize(kept);
-    std::vector<uint32_t> next(out->byWord.size());
-    uint32_t first = 0, most = 0;
-    for (size_t w = 0; w < out->byWord.size(); ++w) {
+    for (size_t w = 1; w <= words; ++w) next[w] += next[w - 1];
+    out->questions.resize(pairs_.size());
+    int32_t* questions = out->questions.data();
+    for (const Pair& p : pairs_) questions[next[p.token]++] = p.question;
+    uint32_t written = 0, begin = 0, most = 0;
+    for (size_t w = 0; w < words; ++w) {
       WordEntry& e = out->byWord[w];
-      e.first = next[w] = first;
-      first += e.count;
+      e.first = written;
+      for (int32_t last = -1; begin < next[w]; ++begin)
+        if (questions[begin] != last) last = questions[written++] = questions[begin];
+      e.count = written - e.first;
       most = std::max(most, e.count);
     }
-    // So every list comes out ascending.
-    out->questions.resize(pairs_.size());
-    for (const Pair& p : pairs_) out->questions[next[p.id]++] = p.question;
+    out->questions.resize(written);
+
     // Most questions first, equal counts in word order: a counting sort, as counts are small.
     std::vector<uint32_t> startOf(most + 2, 0);
     for (const WordEntry& e : out->byWord) ++startOf[most - e.count + 1];
@@ -270,23 +386,69 @@ class Tally {
 
  private:
   struct Pair {
-    uint32_t id;  // of the token while counting, of the word in finish
+    uint32_t token;
     int32_t question;
   };
-  TextIds tokens_{4096};
+
+  // Every form of the table is looked up among the tokens; a form's first entry counts. Most
+  // forms are no token: a small filter of the tokens' hashes turns them away, and the slots of
+  // the others are fetched a batch at a time before they are probed.
+  void foldVariants(VariantEntries& variants, std::vector<std::string_view>& wordOf) const {
+    const HashFilter filter(tokens_);
+    std::vector<uint8_t> looked(wordOf.size(), 0);
+    constexpr size_t kBatch = 32;
+    TextIds::Key keys[kBatch];
+    size_t forms[kBatch];
+    for (size_t i = 0; i < variants.size();) {
+      size_t passed = 0;
+      for (const size_t end = std::min(i + kBatch, variants.size()); i < end; ++i) {
+        keys[passed] = TextIds::keyOfPadded(variants.form(i));
+        forms[passed] = i;
+        passed += filter.mayHold(keys[passed].hash);
+      }
+      for (size_t k = 0; k < passed; ++k) tokens_.prefetch(keys[k]);
+      for (size_t k = 0; k < passed; ++k) {
+        const uint32_t t = tokens_.find(keys[k]);
+        if (t == TextIds::kNone || looked[t]) continue;
+        looked[t] = 1;
+        const std::string_view base = variants.base(forms[k]);
+        wordOf[t] = foldedWord(wordOf[t], &base);
+      }
+    }
+  }
+
+  // One bit per hash value's low bits, set for the hashes of the tokens: at a bit per eight tokens it
+  // stays in the first-level cache and turns most texts that are no token away.
+  class HashFilter {
+   public:
+    explicit HashFilter(const TextIds& texts) : bits_(std::bit_ceil(std::max<size_t>(texts.size() / 8, 64))) {
+      for (uint32_t t = 0; t < texts.size(); ++t) {
+        const uint32_t h = texts.hashOf(t);
+        bits_[(h / 64) & (bits_.size() - 1)] |= uint64_t{1} << (h % 64);
+      }
+    }
+    bool mayHold(uint32_t h) const { return (bits_[(h / 64) & (bits_.size() - 1)] >> (h % 64) & 1) != 0; }
+
+   private:
+    std::vector<uint64_t> bits_;
+  };
+
+  TextIds tokens_;
   std::vector<Pair> pairs_;
 };
 
 }  // namespace
 
 void countableTokens(std::string_view text, std::vector<std::string_view>* out) {
-  // The tokeniser wants a separator after the text and reads whole words: it gets a padded copy,
-  // the views point into text.
-  std::string padded(text);
-  padded.append(" \0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
-  forEachToken(padded.data(), text.size(), [&](std::string_view token) {
-    out->push_back(text.substr(static_cast<size_t>(token.data() - padded.data()), token.size()));
-  });
+  // The tokeniser reads a choice's slot and sixteen bytes more.
+  char buf[kChoiceSlot + 16] = {};
+  text = text.substr(0, kChoiceSlot - 1);
+  std::memcpy(buf, text.data(), text.size());
+  auto* bytes = reinterpret_cast<unsigned char*>(buf);
+  TextIds::Key keys[kChoiceSlot / 3 + 2];
+  const size_t n = cutTokens(buf, unscrambleChoice(bytes, kPlain, bytes), keys);
+  for (size_t i = 0; i < n; ++i)
+    out->push_back(text.substr(static_cast<size_t>(keys[i].text.data() - buf), keys[i].text.size()));
 }
 
 std::string_view foldVariant(std::string_view token, const VariantTable& variants) {
@@ -310,30 +472,53 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
   g_count = WordCount{};
   if (progress != nullptr && progress->setRange != nullptr) progress->setRange(progress->ctx, 0, 100);
 
-  // Only the choices matter: each is unscrambled just as far as its terminator, and normalised
-  // only when it has a byte that may start a two-byte character.
+  // Only the choices matter: each is unscrambled sixteen bytes at a time up to its terminator.
   const int total = recordCount(h);
   Tally tally(static_cast<size_t>(std::max(total, 0)));
   const Keystream key(lib->scrambled);
-  RecordReader records(lib->stream);
-  // Room past a choice's 96 bytes, so a token's hash may read whole words (TextIds::keyOfPadded).
-  char choice[kChoiceSlot + 16] = {};
+  constexpr size_t kRecordsAhead = 4;
+  // Mapped, a count reads about a third of each record's bytes and copies none.
+  const MappedRecords mapped(h);
+  std::optional<RecordReader> reader;
+  if (!mapped.mapped()) reader.emplace(lib->stream);
+  size_t nextMapped = 0;
+  auto nextRecord = [&]() -> const unsigned char* {
+    if (reader) return reader->next();
+    if (nextMapped >= mapped.size()) return nullptr;
+    // The pages are not in the cache yet: the bytes a count reads of a record a few ahead are asked
+    // for now, so that they are there when it comes.
+    if (const size_t ahead = nextMapped + kRecordsAhead; ahead < mapped.size()) {
+      const unsigned char* r = mapped[ahead];
+      for (size_t at = offsetof(ChoiceQtRecord, choices); at < offsetof(ChoiceQtRecord, comment); at += 64)
+        __builtin_prefetch(r + at);
+      __builtin_prefetch(r + offsetof(ChoiceQtRecord, choiceCount));
+    }
+    return mapped[nextMapped++];
+  };
+  // Two records in flight: one is cut into tokens and its slots fetched while the one before is
+  // added, so the table's cache misses are over by the time it is used.
+  struct Batch {
+    char texts[kMaxChoices][kChoiceSlot + 16] = {};  // the keys point into them
+    TextIds::Key keys[Tally::kMaxKeys];
+    size_t n = 0;
+  };
+  auto batches = std::make_unique<Batch[]>(2);
   int lastSent = -1;
   int q = 0;
-  for (const unsigned char* stored; (stored = records.next()) != nullptr; ++q) {
+  for (const unsigned char* stored; (stored = nextRecord()) != nullptr; ++q) {
     const uint64_t offset = static_cast<uint64_t>(q) * kRecordSize;
     const int used = storedChoiceCount(stored, offset, key);
+    Batch& b = batches[q % 2];
+    b.n = 0;
     for (int k = 0; k < used; ++k) {
       const size_t at = offsetof(ChoiceQtRecord, choices) + static_cast<size_t>(k) * kChoiceSlot;
-      uint64_t high;
-      size_t length = key.text(stored + at, kChoiceSlot, kChoiceSlot - 1, offset + at, choice, &high);
-      if (high != 0) length = replaceFullWidth(choice, length, choice);
-      choice[length] = ' ';
-      forEachToken(choice, length, [&tally, q](std::string_view token) { tally.add(token, q); });
+      b.n += choiceTokens(stored + at, key.at(offset + at), b.texts[k], b.keys + b.n);
     }
+    tally.prefetch(b.keys, b.n);
+    if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
     recordProgress(progress, q, total, &lastSent);
   }
-
+  if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
   VariantEntries variants = VariantEntries::read(variantPath);
   tally.finish(variants, &g_count);
   return static_cast<int>(g_count.byWord.size());
