@@ -66,8 +66,9 @@ long long msSinceProcessStart() {
   // The name in parentheses may hold spaces: the fields after it are counted from its end.
   const char* p = std::strrchr(stat, ')');
   unsigned long long startTicks = 0;
-  if (p == nullptr || std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                                  &startTicks) != 1)
+  if (p == nullptr ||
+      std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                  &startTicks) != 1)
     return -1;
   timespec now{};
   clock_gettime(CLOCK_BOOTTIME, &now);
