@@ -46,11 +46,14 @@ void MainForm::Form_Load() {
   auto* caption = addLabel(this, QStringLiteral("lbCaption"), windowTitle(), QRect(12, 0, 600, 30));
   caption->setStyleSheet(QStringLiteral("color:white; font-weight:bold; font-size:15px;"));
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-  addButton(this, QStringLiteral("btHelp"), QStringLiteral("帮助"), QRect(1024 - 150, 3, 56, 24));
-  addButton(this, QStringLiteral("btMinimize"), QStringLiteral("－"), QRect(1024 - 88, 3, 40, 24))
-      ->setAccessibleName(QStringLiteral("最小化"));
-  addButton(this, QStringLiteral("btClose"), QStringLiteral("×"), QRect(1024 - 44, 3, 40, 24))
-      ->setAccessibleName(QStringLiteral("关闭"));
+  SkinImage* help = addButton(this, QStringLiteral("btHelp"), QStringLiteral("帮助"), QRect(1024 - 150, 3, 56, 24));
+  SkinImage* minimize = addButton(this, QStringLiteral("btMinimize"), QStringLiteral("－"), QRect(1024 - 88, 3, 40, 24));
+  minimize->setAccessibleName(QStringLiteral("最小化"));
+  SkinImage* closeButton = addButton(this, QStringLiteral("btClose"), QStringLiteral("×"), QRect(1024 - 44, 3, 40, 24));
+  closeButton->setAccessibleName(QStringLiteral("关闭"));
+  // Out of the key chain, as a title bar is: a first Return or space must not open help or end
+  // the program.
+  for (SkinImage* b : {help, minimize, closeButton}) b->setFocusPolicy(Qt::NoFocus);
   // The start page first: the web engine and the page's process start on it while the rest of
   // the window is built, and no other page is loading ahead of it.
   wbContent = addHtmlView(QStringLiteral("wbContent"), QStringLiteral("开始页"), QRect(0, 0, 10, 10));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "program/program_state.h"
@@ -27,7 +28,20 @@ SkinDialog::SkinDialog(const QString& skinFolder, QSize size, QWidget* parent)
   caption->setGeometry(12, 0, width() - 60, 30);
   caption->setStyleSheet(QStringLiteral("color:white; font-weight:bold;"));
   caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-  addButton(QStringLiteral("btWinClose"), QStringLiteral("×"), QRect(width() - 32, 3, 26, 24));
+  // Like a title bar, out of the key chain: otherwise it takes the first key and Return closes.
+  addButton(QStringLiteral("btWinClose"), QStringLiteral("×"), QRect(width() - 32, 3, 26, 24))
+      ->setFocusPolicy(Qt::NoFocus);
+}
+
+void SkinDialog::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    auto* button = findChild<SkinImage*>(defaultButton_);
+    if (button != nullptr && button->isVisible() && button->isEnabled()) {
+      button->activate();
+      return;
+    }
+  }
+  QDialog::keyPressEvent(e);
 }
 
 SkinImage* SkinDialog::addButton(const QString& tag, const QString& caption, QRect place) {
@@ -87,6 +101,7 @@ UserRegisterForm::UserRegisterForm(QWidget* parent)
   }
   // The name box, not the title bar's close button, takes the first key: Return logs in.
   cbNameList->setFocus();
+  // An editable list keeps Return for itself, so the dialog never sees it.
   connect(cbNameList->lineEdit(), &QLineEdit::returnPressed, this, &UserRegisterForm::btOk_click);
   QApplication::restoreOverrideCursor();
 }

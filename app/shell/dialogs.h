@@ -21,12 +21,18 @@ class SkinDialog : public QDialog {
   Q_INVOKABLE void btWinClose_click() { reject(); }
 
  protected:
+  // Return presses this button (as a dialog's default button), unless a focused control takes it.
+  void setDefaultButton(const QString& tag) { defaultButton_ = tag; }
+  void keyPressEvent(QKeyEvent* e) override;
   SkinImage* addButton(const QString& tag, const QString& caption, QRect place);
   QLabel* addLabel(const QString& name, const QString& text, QRect place);
   SkinImage* addRadio(const QString& group, const QString& tag, const QString& caption, QRect place);
   void finishSetup();  // call at the end of the constructor
   CInterface buttons_;
   QString skinFolder_;
+
+ private:
+  QString defaultButton_ = QStringLiteral("btOk");
 };
 
 class UserRegisterForm : public SkinDialog {

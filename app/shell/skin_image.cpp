@@ -59,12 +59,16 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* e) {
 }
 void SkinImage::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-    emit pressed();
-    emit released();
-    emit clicked();
+    activate();
     return;
   }
   QLabel::keyPressEvent(e);
+}
+
+void SkinImage::activate() {
+  emit pressed();
+  emit released();
+  emit clicked();
 }
 
 void SkinImage::paintEvent(QPaintEvent* e) {

@@ -23,6 +23,8 @@ class SkinImage : public QLabel {
   // The state the drawn look shows when there is no picture: "", "-a", "-p", "-d", "-s", "-ds".
   void setState(const QString& suffix);
   QString state() const { return state_; }
+  // Pressed as by a click (the keyboard and a dialog's default button use it).
+  void activate();
 
  signals:
   void entered();

@@ -93,6 +93,12 @@ TEST_P(ProductStart, ShowsTheStartPageAndEntersTheMainView) {
       test::pageValue(form->contentView(), QStringLiteral("document.getElementById('lkbOther').style.visibility"))
           .toString();
   EXPECT_EQ(otherVisibility, mode() == 6 ? QStringLiteral("hidden") : QString());
+  // The title bar takes no keys: a first Return or space never opens help or ends the program.
+  for (const char* tag : {"btHelp", "btMinimize", "btClose"}) {
+    QWidget* button = form->findChild<QWidget*>(QLatin1String(tag));
+    ASSERT_NE(button, nullptr) << tag;
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << tag;
+  }
   // Page script from a file never runs: the policy sent with the page allows only our own script.
   EXPECT_FALSE(
       test::evalIn(form->contentView()->page(),

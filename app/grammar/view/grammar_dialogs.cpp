@@ -32,7 +32,6 @@ AddBookmarkForm::AddBookmarkForm(QWidget* parent)
   cbColor->setCurrentIndex(0);
   addButton(QStringLiteral("btOk"), QStringLiteral("确  定"), QRect(90, 150, 100, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("取  消"), QRect(210, 150, 100, 32));
-  connect(teBookMarkName, &QLineEdit::returnPressed, this, &AddBookmarkForm::btOk_click);
   finishSetup();
 }
 
@@ -109,7 +108,7 @@ SearchForm::SearchForm(QWidget* parent)
   addLabel(QStringLiteral("lbHint"), QStringLiteral("多次点 ‘查找' 按钮可找出文字的多次出现"), QRect(20, 150, 360, 22));
   addButton(QStringLiteral("btSearch"), QStringLiteral("查  找"), QRect(90, 182, 100, 32));
   addButton(QStringLiteral("btCancel"), QStringLiteral("关  闭"), QRect(210, 182, 100, 32));
-  connect(teSearch, &QLineEdit::returnPressed, this, &SearchForm::btSearch_click);
+  setDefaultButton(QStringLiteral("btSearch"));
   finishSetup();
   teSearch->setFocus();
 }

@@ -134,6 +134,7 @@ void ChoiceQtForm::buildWindowButtons() {
     img->setAccessibleName(QString::fromUtf8(b[1]));
     img->setAccessibleDescription(QString::fromLatin1(b[0]));
     img->resize(40, 24);
+    img->setFocusPolicy(Qt::NoFocus);  // a title bar is not in the key chain
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -78,6 +79,61 @@ TEST_F(DialogTest, ReturnAtTheLoginLogsInWithTheShownName) {
   QTest::keyClick(focused, Qt::Key_Return);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.chosenName(), QStringLiteral("ben"));
+}
+
+// A dialog as the practice windows build them: a list, an option, 确定 and 取消.
+class OkCancelDialog : public SkinDialog {
+  Q_OBJECT
+ public:
+  OkCancelDialog() : SkinDialog(QStringLiteral("QtSelectionForm"), QSize(300, 200)) {
+    auto* list = new QComboBox(this);
+    list->setObjectName(QStringLiteral("cbCount"));
+    list->addItems({QStringLiteral("10"), QStringLiteral("20")});
+    list->setGeometry(20, 40, 100, 26);
+    auto* option = new QRadioButton(QStringLiteral("全部"), this);
+    option->setObjectName(QStringLiteral("rbAll"));
+    option->setGeometry(20, 80, 100, 24);
+    auto* name = new QLineEdit(this);
+    name->setObjectName(QStringLiteral("teName"));
+    name->setGeometry(20, 110, 100, 24);
+    addButton(QStringLiteral("btOk"), QStringLiteral("确定"), QRect(40, 150, 90, 30));
+    addButton(QStringLiteral("btCancel"), QStringLiteral("取消"), QRect(160, 150, 90, 30));
+    finishSetup();
+  }
+  int oks = 0, cancels = 0;
+  Q_INVOKABLE void btOk_click() {
+    ++oks;
+    accept();
+  }
+  Q_INVOKABLE void btCancel_click() {
+    ++cancels;
+    reject();
+  }
+};
+
+TEST_F(DialogTest, ReturnConfirmsADialogAndNeverPressesItsCloseButton) {
+  struct Case {
+    const char* focus;  // the control that has the key; "" = the dialog's first
+    bool ok;            // Return confirms (else it presses 取消)
+  };
+  for (const Case& c : {Case{"", true}, Case{"cbCount", true}, Case{"rbAll", true}, Case{"teName", true},
+                      Case{"btCancel", false}}) {
+    SCOPED_TRACE(c.focus);
+    OkCancelDialog dialog;
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QWidget* close = dialog.findChild<QWidget*>(QStringLiteral("btWinClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->focusPolicy(), Qt::NoFocus);
+    QWidget* target = *c.focus != 0 ? dialog.findChild<QWidget*>(QLatin1String(c.focus)) : dialog.focusWidget();
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(target, close);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_Return);
+    EXPECT_EQ(dialog.oks, c.ok ? 1 : 0);
+    EXPECT_EQ(dialog.cancels, c.ok ? 0 : 1);
+    EXPECT_EQ(dialog.result(), c.ok ? QDialog::Accepted : QDialog::Rejected);
+  }
 }
 
 TEST_F(DialogTest, FolderChooserRefusesLearnerFoldersAndRemembersPerPurpose) {
