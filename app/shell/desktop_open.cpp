@@ -3,24 +3,19 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include "program/replaceable.h"
+
 namespace pellacor {
 namespace {
 
-FileOpener& opener() {
-  static FileOpener o;
-  return o;
-}
+Replaceable<FileOpener> opener;
 
 }  // namespace
 
-FileOpener setFileOpener(FileOpener o) {
-  FileOpener previous = std::move(opener());
-  opener() = std::move(o);
-  return previous;
-}
+FileOpener setFileOpener(FileOpener o) { return opener.replace(std::move(o)); }
 
 bool openWithDesktop(const QString& path) {
-  if (opener()) return opener()(path);
+  if (opener) return opener(path);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

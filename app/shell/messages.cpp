@@ -8,19 +8,17 @@
 
 #include "practice/int_array_file.h"
 #include "program/program_state.h"
+#include "program/replaceable.h"
 
 namespace pellacor {
 namespace {
 
-MessageSink& sink() {
-  static MessageSink s;
-  return s;
-}
+Replaceable<MessageSink> sink;
 
 }  // namespace
 
 bool showMessage(const QString& text, MessageKind kind, QWidget* parent) {
-  if (sink()) return sink()(text, kind);
+  if (sink) return sink(text, kind);
   QApplication::restoreOverrideCursor();
   const bool question = kind == MessageKind::Question;
   QMessageBox box(question                       ? QMessageBox::Question
@@ -40,11 +38,7 @@ bool showMessage(const QString& text, MessageKind kind, QWidget* parent) {
   return box.exec() == QMessageBox::Yes || !question;
 }
 
-MessageSink setMessageSink(MessageSink s) {
-  MessageSink previous = std::move(sink());
-  sink() = std::move(s);
-  return previous;
-}
+MessageSink setMessageSink(MessageSink s) { return sink.replace(std::move(s)); }
 
 QString refusedFileText(const QString& path) {
   return QStringLiteral("文件 ") + QDir::toNativeSeparators(path) +

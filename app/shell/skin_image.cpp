@@ -1,6 +1,5 @@
 #include "shell/skin_image.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,14 +8,9 @@
 namespace pellacor {
 
 SkinImage::SkinImage(QWidget* parent, const QString& group, const QString& tag, const QString& caption)
-    : QLabel(parent), group_(group), tag_(tag), caption_(caption) {
-  setObjectName(tag);
+    : SkinControl(parent, tag), group_(group), caption_(caption) {
   setAccessibleName(caption.isEmpty() ? tag : caption);
-  setAccessibleDescription(tag);
   setToolTip(caption);
-  setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(true);
-  setCursor(Qt::PointingHandCursor);
 }
 
 void SkinImage::setPicture(const QString& path) {
@@ -37,15 +31,6 @@ void SkinImage::setState(const QString& suffix) {
   update();
 }
 
-void SkinImage::enterEvent(QEnterEvent* e) {
-  emit entered();
-  QLabel::enterEvent(e);
-}
-void SkinImage::leaveEvent(QEvent* e) {
-  emit left();
-  QLabel::leaveEvent(e);
-}
-void SkinImage::mouseMoveEvent(QMouseEvent* e) { QLabel::mouseMoveEvent(e); }
 void SkinImage::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !isEnabled()) return;
   down_ = true;
@@ -57,17 +42,8 @@ void SkinImage::mouseReleaseEvent(QMouseEvent* e) {
   emit released();
   if (isEnabled() && rect().contains(e->position().toPoint())) emit clicked();
 }
-void SkinImage::keyPressEvent(QKeyEvent* e) {
-  if ((e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && isEnabled()) {
-    activate();
-    return;
-  }
-  QLabel::keyPressEvent(e);
-}
-
 void SkinImage::activate() {
-  emit pressed();
-  emit released();
+  SkinControl::activate();
   emit clicked();
 }
 
@@ -113,7 +89,7 @@ void SkinImage::paintEvent(QPaintEvent* e) {
   p.setBrush(face);
   p.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 4, 4);
   p.setPen(disabled ? QColor(0x8a, 0x93, 0x9d) : Qt::white);
-  QString text = caption_.isEmpty() ? tag_ : caption_;
+  QString text = caption_.isEmpty() ? tag() : caption_;
   p.drawText(rect(), Qt::AlignCenter, text);
   if (hasFocus()) {
     p.setPen(QPen(Qt::white, 1, Qt::DotLine));

@@ -1,49 +1,41 @@
 // An image control of a skinned window, drawn from the skin's pictures.
 #pragma once
 
-#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QVector>
+
+#include "shell/skin_control.h"
 
 namespace pellacor {
 
 // An image control. `group` is the control array it belongs to ("btFunction", "ImgOpMode",
 // "ImgCheckbox", ...), `tag` what it stands for. Without a picture it draws its caption, so a
 // window stays usable when a skin lacks a picture.
-class SkinImage : public QLabel {
+class SkinImage : public SkinControl {
   Q_OBJECT
  public:
   SkinImage(QWidget* parent, const QString& group, const QString& tag, const QString& caption = {});
   QString group() const { return group_; }
-  QString tag() const { return tag_; }
   QString caption() const { return caption_; }
   void setPicture(const QString& path);  // "nothing" or a missing file keeps the current one
   bool hasPicture() const { return !picture_.isNull(); }
   // The state the drawn look shows when there is no picture: "", "-a", "-p", "-d", "-s", "-ds".
   void setState(const QString& suffix);
   QString state() const { return state_; }
-  // Pressed as by a click (the keyboard and a dialog's default button use it).
-  void activate();
+  // Pressed, released and clicked at once.
+  void activate() override;
 
  signals:
-  void entered();
-  void left();
-  void pressed();
-  void released();
   void clicked();
 
  protected:
-  void enterEvent(QEnterEvent* e) override;
-  void leaveEvent(QEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  QString group_, tag_, caption_, state_;
+  QString group_, caption_, state_;
   QPixmap picture_;
   bool down_ = false;
 };

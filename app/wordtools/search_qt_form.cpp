@@ -132,8 +132,6 @@ ChoiceQtForm* SearchQtForm::practiceWindow() const { return practice_.data(); }
 
 void SearchQtForm::addCheckbox(const QString& tag, const QString& caption, QRect place) {
   auto* img = new SkinImage(this, QStringLiteral("ImgCheckbox"), tag, caption);
-  img->setAccessibleName(caption);
-  img->setAccessibleDescription(tag);
   img->setGeometry(place.left(), place.top() + 2, 20, 20);
   auto* label = addLabel(QStringLiteral("lbCheckbox-") + tag, caption,
                          QRect(place.left() + 24, place.top(), place.width() - 24, place.height()));

@@ -10,6 +10,7 @@
 #include "catalogue/import/text_viewer.h"
 #include "catalogue/model/catalogue_model.h"
 #include "program/program_state.h"
+#include "program/replaceable.h"
 #include "program/settings.h"
 #include "shell/controls.h"
 #include "shell/messages.h"
@@ -21,14 +22,11 @@ const QString kMarkSetting = QStringLiteral("ImportQtMark");
 const QString kNoRepeatSetting = QStringLiteral("ImportQtNoRepeat");
 const QString kAnswerSepSetting = QStringLiteral("ImportQtAnswerSep");
 
-ImportQtForm::FileChooser& fileChooser() {
-  static ImportQtForm::FileChooser chooser;
-  return chooser;
-}
+Replaceable<ImportQtForm::FileChooser> fileChooser;
 
 }  // namespace
 
-void ImportQtForm::setFileChooser(FileChooser chooser) { fileChooser() = std::move(chooser); }
+void ImportQtForm::setFileChooser(FileChooser chooser) { fileChooser.replace(std::move(chooser)); }
 
 ImportQtForm::ImportQtForm(QWidget* parent)
     : PracticeDialog(QStringLiteral("ImportQtForm"), QStringLiteral("导入自编题目"), QSize(560, 470), parent) {
@@ -109,8 +107,8 @@ void ImportQtForm::ckMark_Click() {
 
 void ImportQtForm::btBrowse_Click() {
   const QString cwd = QDir::currentPath();
-  const QString answer = fileChooser()
-                             ? fileChooser()(this)
+  const QString answer = fileChooser
+                             ? fileChooser(this)
                              : QFileDialog::getOpenFileName(this, QStringLiteral("选择要导入的题目文件"), QString(),
                                                             QStringLiteral("题目文件 (*.txt *.TXT)"));
   QDir::setCurrent(cwd);

@@ -9,28 +9,24 @@
 #include <QtEndian>
 
 #include "file_io.h"
+#include "program/replaceable.h"
 
 namespace pellacor::practice {
 namespace {
 constexpr qint64 kMaxIntArrayBytes = 200000 * 4;  // one number per question of the largest library
 
-RefusedFileHandler& refusedFileHandler() {
-  static RefusedFileHandler handler;
-  return handler;
-}
+Replaceable<RefusedFileHandler> refusedFileHandler;
 
 }  // namespace
 
 RefusedFileHandler setRefusedFileHandler(RefusedFileHandler handler) {
-  RefusedFileHandler previous = std::move(refusedFileHandler());
-  refusedFileHandler() = std::move(handler);
-  return previous;
+  return refusedFileHandler.replace(std::move(handler));
 }
 
 bool refuseIfLarger(const QString& path, qint64 maxBytes) {
   const QFileInfo info(path);
   if (!info.isFile() || info.size() <= maxBytes) return false;
-  if (refusedFileHandler()) refusedFileHandler()(path);
+  if (refusedFileHandler) refusedFileHandler(path);
   return true;
 }
 

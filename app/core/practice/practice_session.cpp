@@ -187,7 +187,6 @@ char* PracticeSession::pageBuffer() {
 
 void PracticeSession::commitPage(std::vector<int32_t> page) {
   anPageQtNo = std::move(page);
-  anShownQtNo = anPageQtNo;
   shown_.assign(anPageQtNo.size(), true);
   anPageChoice.assign(anPageQtNo.size(), 0);
   abAnswerShown.assign(anPageQtNo.size(), false);
@@ -283,7 +282,6 @@ PassResult PracticeSession::evaluatePass(bool onlyJustDone, bool autoIncDegree) 
 
 SubmitResult PracticeSession::submit(bool autoIncDegree) {
   SubmitResult s;
-  anShownQtNo = anPageQtNo;
   s.pass = evaluatePass(true, autoIncDegree);
   bSubmited = true;
   links.submitted(nWrongNum());
@@ -343,7 +341,6 @@ std::vector<int> PracticeSession::filterShown(Keep keep) {
       removed.push_back(k);
     }
   }
-  anShownQtNo = shownQuestions();
   return removed;
 }
 
@@ -450,7 +447,7 @@ DigestResult PracticeSession::batDigestWrong() {
   return addToBook(bookFile, book, existed, added);
 }
 
-std::vector<int32_t> PracticeSession::exportList() const { return bSubmited ? anShownQtNo : anPageQtNo; }
+std::vector<int32_t> PracticeSession::exportList() const { return bSubmited ? shownQuestions() : anPageQtNo; }
 
 QString PracticeSession::exportQuestions(bool answerBelow, bool keepComment, bool keepSource, int startNo,
                                          const QString& style) {

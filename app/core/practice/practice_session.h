@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -238,7 +239,6 @@ class PracticeSession {
   std::vector<bool> abDeleted;
   std::vector<int32_t> anCandidateQtNo;
   std::vector<int32_t> anPageQtNo;  // page order, without the count element
-  std::vector<int32_t> anShownQtNo;
   std::vector<int32_t> anPageChoice;
   std::vector<bool> abAnswerShown;
   std::vector<int32_t> anWrongQtNo;
@@ -254,7 +254,9 @@ class PracticeSession {
   Countdown countdown;
 
   int nPageQtNum() const { return static_cast<int>(anPageQtNo.size()); }
-  int nShownQtNum() const { return static_cast<int>(anShownQtNo.size()); }
+  // The questions of the page not filtered away (anShownQtNo), in page order.
+  std::vector<int32_t> shownQuestions() const;
+  int nShownQtNum() const { return static_cast<int>(std::count(shown_.begin(), shown_.end(), true)); }
   int nWrongNum() const { return static_cast<int>(anWrongQtNo.size()); }
   // "当前显示共 N 题，标记值范围从 a 到 b".
   QString infoText() const;
@@ -273,7 +275,6 @@ class PracticeSession {
   int correctOf(int n) const { return n >= 0 && n < nQtNumInLib ? anAnswer[n] : 0; }
   template <typename Keep>
   std::vector<int> filterShown(Keep keep);
-  std::vector<int32_t> shownQuestions() const;
 
   PracticeEngine& engine_;
   SessionContext ctx_;

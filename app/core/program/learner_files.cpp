@@ -38,10 +38,13 @@ bool isScrambledLibrary(const QString& path) { return !isImportedLibrary(path); 
 
 bool isBookFile(const QString& path) { return path.endsWith(QLatin1String(".usd"), Qt::CaseInsensitive); }
 
-int libraryQuestionCount(const QString& path) {
+int openLibraryToRead(const QString& path) {
   const auto p = toGbk(path);
-  const int h =
-      p ? VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p->constData(), "rb", isScrambledLibrary(path) ? -1 : 0) : -1;
+  return p ? VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p->constData(), "rb", isScrambledLibrary(path) ? -1 : 0) : -1;
+}
+
+int libraryQuestionCount(const QString& path) {
+  const int h = openLibraryToRead(path);
   if (h < 0) return -1;
   const int n = VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h);
   VC_CALL(Corvalis, -1, vcChoiceQtFile_Close, h);

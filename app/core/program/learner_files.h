@@ -37,6 +37,10 @@ bool isImportedLibrary(const QString& path);
 bool isScrambledLibrary(const QString& path);
 bool isBookFile(const QString& path);
 
+// Opens a library file for reading as its kind says; an engine handle, or -1. The caller closes it
+// (vcChoiceQtFile_Close).
+int openLibraryToRead(const QString& path);
+
 // The number of questions of a library file, read through the engine; -1 when it cannot be opened.
 int libraryQuestionCount(const QString& path);
 

@@ -115,11 +115,8 @@ QByteArray buildTermList(const QStringList& terms, bool withVariants, const QStr
 SearchResult searchLibrary(const QString& dataFile, const QByteArray& termList, int flags, const QString& notFoundFile,
                            const vcProgress* progress) {
   SearchResult result;
-  const auto path = toGbk(dataFile);
   const auto notFound = toGbk(notFoundFile);
-  if (!path) return result;
-  const int h =
-      VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(dataFile) ? -1 : 0);
+  const int h = openLibraryToRead(dataFile);
   if (h < 0) return result;
   result.opened = true;
   const int records = VC_CALL(Corvalis, -1, vcChoiceQtFile_GetRecordNum, h);

@@ -36,11 +36,8 @@ QList<QByteArray> lines(const QByteArray& bytes) {
 }  // namespace
 
 int countWordFreq(const QString& libraryFile, const QString& variantFile) {
-  const auto path = toGbk(libraryFile);
   const auto variants = toGbk(variantFile);
-  if (!path) return -1;
-  const int h =
-      VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, path->constData(), "rb", isScrambledLibrary(libraryFile) ? -1 : 0);
+  const int h = openLibraryToRead(libraryFile);
   if (h < 0) return -1;
   const int n =
       VC_CALL(Corvalis, -1, vcChoiceQtFile_CountWordFreq, h, -1, variants ? variants->constData() : nullptr, nullptr);

@@ -176,8 +176,10 @@ void GrammarTools::btRemovePageMarks_click() {
   QTreeWidget* t = markedTree();
   QStringList keys, texts;
   for (int i = 0; t != nullptr && i < t->topLevelItemCount(); ++i) {
-    QString key = t->topLevelItem(i)->data(0, kItemKeyRole).toString();
-    if (!grammar_->CurGrammarId.isEmpty() && key.left(6) == grammar_->CurGrammarId) {
+    const QString key = t->topLevelItem(i)->data(0, kItemKeyRole).toString();
+    QString id;
+    int number = 0;
+    if (!grammar_->CurGrammarId.isEmpty() && parseMarkNodeKey(key, &id, &number) && id == grammar_->CurGrammarId) {
       keys << key;
       texts << t->topLevelItem(i)->text(0);
     }

@@ -53,7 +53,7 @@ SessionContext sessionContext() {
   c.installDir = s.InstallDir;
   c.tempDir = tempFolder(s);
   c.learnerDir = s.LearnerDir;
-  c.commentFileName = s.CommentFileName.isEmpty() ? QStringLiteral("dedevir.dat.cmt") : s.CommentFileName;
+  if (!s.CommentFileName.isEmpty()) c.commentFileName = s.CommentFileName;
   return c;
 }
 
@@ -131,8 +131,6 @@ void ChoiceQtForm::buildWindowButtons() {
                                  {"btWinClose", "关闭"}};
   for (auto& b : winButtons) {
     auto* img = new SkinImage(this, QStringLiteral("btFunction"), QString::fromLatin1(b[0]), QString::fromUtf8(b[1]));
-    img->setAccessibleName(QString::fromUtf8(b[1]));
-    img->setAccessibleDescription(QString::fromLatin1(b[0]));
     img->resize(40, 24);
     img->setFocusPolicy(Qt::NoFocus);  // a title bar is not in the key chain
   }
@@ -164,7 +162,6 @@ void ChoiceQtForm::buildCheckboxes(int x) {
     const QString tag = QString::fromLatin1(b[0]);
     auto* img = new SkinImage(this, QStringLiteral("ImgCheckbox"), tag);
     img->setAccessibleName(QString::fromUtf8(b[1]));
-    img->setAccessibleDescription(tag);
     img->setGeometry(x + 6, 38, 20, 20);
     auto* label = new QLabel(QString::fromUtf8(b[1]), this);
     label->setObjectName(QStringLiteral("lbCheckbox-") + tag);

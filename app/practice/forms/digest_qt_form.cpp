@@ -45,7 +45,8 @@ void DigestQtForm::SetSrc(const QString& szSrcQtFile, int nQtNoInSrc) {
 
 void DigestQtForm::btOk_click() {
   const QString name = cbBookName->currentText().trimmed();
-  switch (checkBookName(name)) {
+  const BookNameProblem problem = checkBookName(name);
+  switch (problem) {
     case BookNameProblem::Empty:
       showMessage(QStringLiteral("请先输入或选择要摘录到的题库名"), MessageKind::Information, this);
       return;
@@ -60,7 +61,7 @@ void DigestQtForm::btOk_click() {
     case BookNameProblem::TooLong:
     case BookNameProblem::FormatCharacter:
     case BookNameProblem::NotGbk:
-      showMessage(nameProblemText(checkBookName(name), QStringLiteral("题库名")), MessageKind::Information, this);
+      showMessage(nameProblemText(problem, QStringLiteral("题库名")), MessageKind::Information, this);
       return;
     case BookNameProblem::None: break;
   }

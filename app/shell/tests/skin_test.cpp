@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QPixmap>
+#include <QTest>
 
 #include "program/program_state.h"
 #include "shell/skin.h"
@@ -91,6 +92,32 @@ TEST_F(SkinTest, TagsDispatchByNameOrSayTheFunctionIsMissing) {
   EXPECT_TRUE(link->styleSheet().contains(QLatin1String("#ff0000")));
   links.ClearCurLink();
   EXPECT_TRUE(link->styleSheet().contains(QLatin1String("#0000ff")));
+}
+
+TEST_F(SkinTest, SpaceReturnAndEnterPressLinksAndButtonsAsTheMouseDoes) {
+  Form form;
+  auto* link = new SkinLink(&form, QStringLiteral("sub-btOk"), QStringLiteral("确定"));
+  auto* button = new SkinImage(&form, QStringLiteral("btFunction"), QStringLiteral("btOk"), QStringLiteral("确定"));
+  QStringList seen;
+  for (SkinControl* c : {static_cast<SkinControl*>(link), static_cast<SkinControl*>(button)}) {
+    QObject::connect(c, &SkinControl::pressed, [&seen, c] { seen << c->tag() + QStringLiteral(" pressed"); });
+    QObject::connect(c, &SkinControl::released, [&seen, c] { seen << c->tag() + QStringLiteral(" released"); });
+  }
+  QObject::connect(button, &SkinImage::clicked, [&seen] { seen << QStringLiteral("btOk clicked"); });
+  for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    seen.clear();
+    QTest::keyClick(link, key);
+    QTest::keyClick(button, key);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("sub-btOk pressed"), QStringLiteral("sub-btOk released"),
+                                 QStringLiteral("btOk pressed"), QStringLiteral("btOk released"),
+                                 QStringLiteral("btOk clicked")}))
+        << key;
+  }
+  seen.clear();
+  QTest::keyClick(button, Qt::Key_A);
+  link->setEnabled(false);
+  QTest::keyClick(link, Qt::Key_Space);
+  EXPECT_TRUE(seen.isEmpty());
 }
 
 TEST_F(SkinTest, HelpNamesMapToTheShippedPages) {

@@ -6,6 +6,7 @@
 
 #include "gbk.h"
 #include "program/gbk_text.h"
+#include "program/learner_files.h"
 
 namespace pellacor::import {
 namespace {
@@ -71,7 +72,7 @@ QString markProblem(const QString& mark) {
 }
 
 QString baseNameOf(const QString& path) {
-  QString name = path.mid(qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+  const QString name = baseFileName(path);
   qsizetype dot = name.lastIndexOf(u'.');
   return dot < 0 ? name : name.left(dot);
 }

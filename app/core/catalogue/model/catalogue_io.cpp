@@ -42,10 +42,7 @@ std::vector<QtIdxEntry> readQuestionIndex(const QString& path) {
 }
 
 std::optional<std::vector<int32_t>> libraryAnswers(const QString& path) {
-  QByteArray p = gbkPath(path);
-  int h = p.isEmpty()
-              ? -1
-              : VC_CALL(Corvalis, -1, vcChoiceQtFile_Open, p.constData(), "rb", isScrambledLibrary(path) ? -1 : 0);
+  const int h = openLibraryToRead(path);
   if (h < 0) return std::nullopt;
   std::vector<int32_t> answers(static_cast<size_t>(qMax(VC_CALL(Corvalis, 0, vcChoiceQtFile_GetRecordNum, h), 0)));
   int got = answers.empty() ? 0 : VC_CALL(Corvalis, 0, vcChoiceQtFile_GetAnswers, h, answers.data());

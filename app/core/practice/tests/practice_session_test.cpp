@@ -296,7 +296,7 @@ TEST_F(SessionTest, FilterByStatusWithNoBoxKeepsTheRightOnes) {
   s.pick(2, 1);  // wrong
   s.submit(true);
   EXPECT_EQ(s.removeQtByStatus(0), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(s.anShownQtNo, (std::vector<int32_t>{0}));
+  EXPECT_EQ(s.shownQuestions(), (std::vector<int32_t>{0}));
 }
 
 TEST_F(SessionTest, BatchDegreeIsWrittenAtOnceAndKeepsLastAnswers) {

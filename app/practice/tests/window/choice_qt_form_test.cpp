@@ -243,7 +243,7 @@ TEST_F(PracticeWindowTest, PracticeRunEndToEnd) {
   // Filtering after submission through the dialog: answered wrong only.
   whenDialog<QtFilterForm>([](QtFilterForm* d) { d->btOk_click(); });
   form->lbSelect_Click();
-  EXPECT_EQ(form->session().anShownQtNo, (std::vector<int32_t>{1}));
+  EXPECT_EQ(form->session().shownQuestions(), (std::vector<int32_t>{1}));
   EXPECT_EQ(form->infoLabel()->text(), QStringLiteral("当前显示共 1 题，标记值范围从 0 到 9"));
 
   // Keep only the wrong one, then extract it into the wrong-question book from a second board.
