@@ -23,17 +23,26 @@ export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtim
 export PELLACOR_QUIT_AFTER_START_PAGE=1
 export QTWEBENGINE_DISABLE_SANDBOX=${QTWEBENGINE_DISABLE_SANDBOX:-$([ "$(id -u)" -eq 0 ] && echo 1 || echo 0)}
 
+# The program says when its start page is shown, counted from its own process start (the kernel's
+# record, in steps of 10 ms); the whole run up to its exit is kept beside it.
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  times=()
+  shown=() whole=()
   for i in $(seq '"$runs"'); do
-    start=$(date +%s%N)
-    "'"$work"'/product/pellacor" >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000000 )))
+    start=$EPOCHREALTIME
+    line=$("'"$work"'/product/pellacor" 2>/dev/null | grep -m1 "^pellacor: start page shown after" || true)
+    end=$EPOCHREALTIME
+    whole+=($(( (${end//[.,]/} - ${start//[.,]/}) / 1000 )))
+    ms=${line##* after }
+    shown+=(${ms%% ms*})
   done
-  printf "%s\n" "${times[@]}" | sort -n | awk -v product='"$product"' "
-    { t[NR] = \$1 } END {
-      m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-      printf \"%s: cold start to start page shown, median %d ms of %d runs (min %d, max %d)\n\", product, m, NR, t[1], t[NR]
-    }"
+  median() {
+    sort -n | awk -v what="$1" "
+      { t[NR] = \$1 } END {
+        if (NR == 0) { print what \": no run reported it\"; exit 1 }
+        m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
+        printf \"%s, median %d ms of %d runs (min %d, max %d)\\n\", what, m, NR, t[1], t[NR]
+      }"
+  }
+  printf "%s\n" "${shown[@]}" | grep . | median "'"$product"': cold start to start page shown"
+  printf "%s\n" "${whole[@]}" | median "'"$product"': whole process, start to exit"
 '

@@ -54,8 +54,9 @@ QVector<MenuItem> treeMenuItems(int mode, bool bookSelected) {
   return items;
 }
 
-bool armedOnStartPage(int mode, const QString& id) {
-  return mode == 5 || id == QLatin1String("lkbStartGrm") || id == QLatin1String("lkbManageUser");
+QStringList startPageArmedIds(int mode) {
+  if (mode == 5) return {};
+  return {QStringLiteral("lkbStartGrm"), QStringLiteral("lkbManageUser")};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace pellacor {
@@ -36,9 +37,9 @@ QVector<MenuItem> wordMenuItems();
 // The tree menu; "删除题库" only while a book is selected.
 QVector<MenuItem> treeMenuItems(int mode, bool bookSelected);
 
-// Whether a start-page element "lkb..." acts in a mode; the others are hidden. The learner
-// management is reachable in both products.
-bool armedOnStartPage(int mode, const QString& id);
+// The start-page elements "lkb..." that act in a mode (empty: all of them); the others are
+// hidden. The learner management is reachable in both products.
+QStringList startPageArmedIds(int mode);
 
 // The body shown as the start page. The page's own text when it is sound (readable, valid UTF-8
 // or GBK, holding the start link); otherwise a built-in page with the start link and the learner

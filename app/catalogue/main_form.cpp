@@ -130,15 +130,17 @@ void MainForm::replaceContentView(HtmlView* view) {
 
 void MainForm::LoadStartPage() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  // Both start pages are shown alike: our blank page, its body set to the start page's text. A
-  // page of the maker's web server is read by the program, never navigated to, so it is data
-  // in our page under our policy like the local one.
-  wbContent->loadOrBlankThen(HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), windowTitle(),
-                             [this] { fillStartPage(); });
+  // Both start pages are shown alike: our blank page with the start page's text as its body,
+  // served whole in one load. A page of the maker's web server is read by the program, never
+  // navigated to, so it is data in our page under our policy like the local one.
+  const StartPageBody page = readStartPage();
+  startPageProblem_ = page.problem;
+  wbContent->loadOrBlankThen(
+      HtmlView::localUrl(QStringLiteral("localwebpage/blank.htm")), windowTitle(), [this] { armStartPage(); },
+      page.html);
 }
 
-void MainForm::fillStartPage() {
-  emit startPageArrived();
+StartPageBody MainForm::readStartPage() const {
   const ProgramState& state = programState();
   if (!state.StartPageBase.contains(QLatin1String("http:"))) {
     QString file = mode_ == 6 ? QStringLiteral("localwebpage/beforestart_tolvex.htm")
@@ -149,46 +151,34 @@ void MainForm::fillStartPage() {
     // The engine refuses a page larger than the buffer without reading it.
     int n = path ? VC_CALL(Marlowic, -1, vcInitGrammarIdx, path->constData(), buffer.data(), kStartPageBuffer) : -1;
     if (n >= 0) buffer.truncate(n);
-    showStartPage(startPageBody(n >= 0 ? &buffer : nullptr, QDir::toNativeSeparators(fullPath)));
-  } else {
-    QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
-                              : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
-    auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
-    showStartPage(startPageBody(text ? &*text : nullptr, state.StartPageBase + page));
+    return startPageBody(n >= 0 ? &buffer : nullptr, QDir::toNativeSeparators(fullPath));
   }
-  armStartPage();
+  QString page = mode_ == 6 ? QStringLiteral("beforestart_tolvex.aspx?Version=") + state.ProductCode
+                            : QStringLiteral("zerovir_ovrellenew_beforestart.aspx?Version=105");
+  auto text = readPageThroughLibrary(state.StartPageBase + page, kStartPageBuffer);
+  return startPageBody(text ? &*text : nullptr, state.StartPageBase + page);
 }
 
 void MainForm::armStartPage() {
+  emit startPageArrived();
   QApplication::restoreOverrideCursor();
-  // Arm the start page: "lkbStartGrm" enters; mode 6 hides the "lkb" elements it does not arm.
-  wbContent->elementIds(QStringLiteral("lkb"), [this](const QStringList& ids) {
-    for (const QString& id : ids) {
-      if (armedOnStartPage(mode_, id))
-        wbContent->armMouseDown(id);
-      else
-        wbContent->setElementStyle(id, QStringLiteral("visibility"), QStringLiteral("hidden"));
-    }
-    const ProgramState& state = programState();
-    wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
-    wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
-    wbContent->armDocumentEvents();
-    // The start page's links are commands: following their "#" would cut short the load of the
-    // page that entering the main view starts.
-    wbContent->runScript(
-        QStringLiteral("document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
-                       "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
-    // The answer to this comes after every edit above, so the page is ready when it arrives.
-    wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
-      startPageShown_ = true;
-      emit startPageLoaded();
-    });
+  // Everything in one pass, no answer awaited in between: "lkbStartGrm" enters; mode 6 hides the
+  // "lkb" elements it does not arm.
+  wbContent->armMouseDownByPrefix(QStringLiteral("lkb"), startPageArmedIds(mode_));
+  const ProgramState& state = programState();
+  wbContent->setElementText(QStringLiteral("lbDataDir"), QDir::toNativeSeparators(shownDataDir(state)));
+  wbContent->setElementText(QStringLiteral("lbUserName"), state.LearnerName);
+  wbContent->armDocumentEvents();
+  // The start page's links are commands: following their "#" would cut short the load of the
+  // page that entering the main view starts.
+  wbContent->runScript(
+      QStringLiteral("document.querySelectorAll('a[id^=\"lkb\"]').forEach(function(e){"
+                     "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
+  // The answer to this comes after every edit above, so the page is ready when it arrives.
+  wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
+    startPageShown_ = true;
+    emit startPageLoaded();
   });
-}
-
-void MainForm::showStartPage(const StartPageBody& page) {
-  wbContent->setBodyHtml(page.html);
-  startPageProblem_ = page.problem;
 }
 
 void MainForm::EHtmlEventHandler() {

@@ -75,7 +75,7 @@ class MainForm : public QWidget {
   Q_INVOKABLE void btSearchInQt_click();
 
  signals:
-  void startPageArrived();  // the start page's own page has loaded; its content follows
+  void startPageArrived();  // the start page's page has loaded with its text; arming follows
   void startPageLoaded();
   void mainViewShown();
 
@@ -107,7 +107,7 @@ class MainForm : public QWidget {
   // Scales the tops of a panel's controls when the panel loses height.
   static void shrinkPanelScaled(QWidget* panel, int dy);
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
-  void fillStartPage();
+  StartPageBody readStartPage() const;  // the start page's text, or the built-in one
   void armStartPage();
   void connectPageEvents(HtmlView* view);
   // Puts `view` (a page prepared while the start page showed) where wbContent is.
@@ -129,7 +129,6 @@ class MainForm : public QWidget {
   QString eventType_, eventId_, eventName_, eventValue_;
   bool startPageShown_ = false;
   QString startPageProblem_;
-  void showStartPage(const StartPageBody& page);
   bool mainViewEntered_ = false;
   bool mainViewReady_ = false;
   bool smallScreen_ = false;

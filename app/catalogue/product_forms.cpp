@@ -195,16 +195,11 @@ void GrammarGuideForm::buildControls() {
   // The content search reads the documents itself: this view only keeps the pane's place and is
   // never loaded, so it costs the browser nothing at start.
   wbSearch->hide();
-  // The guide's page loads right after the start page's own (pages loading side by side slow each
-  // other down), while the start page is filled, so entering the guide waits for nothing.
+  // The guide's page loads beside the start page, in the same page process, so it is there when
+  // the learner enters the guide.
   guidePage_ = addHtmlView(QStringLiteral("wbGuidePage"), QStringLiteral("语法内容"), wbSearch->geometry());
   guidePage_->hide();
-  connect(
-      this, &MainForm::startPageArrived, this,
-      [this] {
-        if (guidePage_ != nullptr) guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
-      },
-      Qt::SingleShotConnection);
+  guidePage_->load(HtmlView::localUrl(QStringLiteral("grammarguide/blank.htm")));
 }
 
 // Beside a selected book, where the chart of a chapter would be: a bin, a word on what deleting
@@ -314,7 +309,9 @@ MainForm* showMainWindow(int mode) {
   if (mode == 6 && programState().LaunchOrigin == kFromCommandLine) {
     QMetaObject::invokeMethod(form, "ToSearchMode");
   } else {
-    form->show();
+    // Shown once its start page has loaded: the window has something to show, and its first
+    // paint, long on the window's thread, no longer holds back the page's load.
+    QObject::connect(form, &MainForm::startPageArrived, form, &QWidget::show, Qt::SingleShotConnection);
   }
   return form;
 }

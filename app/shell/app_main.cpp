@@ -2,6 +2,7 @@
 
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "catalogue/product_forms.h"
 #include "program/command_line.h"
@@ -52,6 +54,28 @@ void installTermHandler() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
+// Milliseconds since this process was started, from the kernel's record of its start (in clock
+// ticks since boot, so up to one tick, 10 ms, too many); -1 when it cannot be read.
+long long msSinceProcessStart() {
+  char stat[1024] = {};
+  std::FILE* f = std::fopen("/proc/self/stat", "r");
+  if (f == nullptr) return -1;
+  const size_t n = std::fread(stat, 1, sizeof stat - 1, f);
+  std::fclose(f);
+  stat[n] = '\0';
+  // The name in parentheses may hold spaces: the fields after it are counted from its end.
+  const char* p = std::strrchr(stat, ')');
+  unsigned long long startTicks = 0;
+  if (p == nullptr ||
+      std::sscanf(p + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                  &startTicks) != 1)
+    return -1;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000 - static_cast<long long>(startTicks) * 1000 / ticksPerSecond;
+}
+
 QString lockFolder() {
   QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
   return dir.isEmpty() ? QDir::tempPath() + QStringLiteral("/pellacor-%1").arg(::getuid()) : dir;
@@ -84,7 +108,8 @@ int runPellacor(int mode, int argc, char** argv) {
     // For the start-up benchmark and smoke checks: stop once the start page is up.
     if (qEnvironmentVariableIsSet("PELLACOR_QUIT_AFTER_START_PAGE")) {
       QObject::connect(form, &MainForm::startPageLoaded, qApp, [] {
-        std::fputs("pellacor: start page shown\n", stdout);  // what the checks wait for
+        // What the checks wait for, and the figure the start-up benchmark takes.
+        std::printf("pellacor: start page shown after %lld ms\n", msSinceProcessStart());
         std::fflush(stdout);
         QTimer::singleShot(0, qApp, &QApplication::quit);
       });

@@ -42,6 +42,12 @@
         if (e.checked) send("change", e.id, e.getAttribute("name"), e.value);
       });
     },
+    armPrefix: function (prefix, only) {
+      window.pellacor.ids(prefix).forEach(function (id) {
+        if (!only || only.indexOf(id) >= 0) window.pellacor.arm(id);
+        else window.pellacor.setStyle(id, "visibility", "hidden");
+      });
+    },
     armDocument: function () {
       ["selectstart", "contextmenu", "dragstart"].forEach(function (type) {
         document.addEventListener(type, function (ev) {

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeDatabase>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebChannel>
@@ -38,6 +39,16 @@ QByteArray bridgeScript() {
                              resource(QStringLiteral(":/pellacor/bridge.js")) + "\n" +
                              resource(QStringLiteral(":/pellacor/grammar_page.js"));
   return script;
+}
+
+// The page's text with `body` right after its body element's start tag (at the end when it has
+// none: the parser puts it into the body all the same).
+QString withBody(const QString& page, const QString& body) {
+  if (body.isEmpty()) return page;
+  static const QRegularExpression bodyTag(QStringLiteral("<body(\\s[^>]*)?>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = bodyTag.match(page);
+  return m.hasMatch() ? QString(page).insert(m.capturedEnd(), body) : page + body;
 }
 
 void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, const QByteArray& data) {
@@ -136,8 +147,10 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     reply(job, "text/html;charset=utf-8", bodies_.take(path.mid(6)));
   } else if (path == QLatin1String("/blank")) {
     const QString title = QUrlQuery(url).queryItemValue(QStringLiteral("title"), QUrl::FullyDecoded);
-    replyPage(job,
-              QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(title.toHtmlEscaped()));
+    replyPage(
+        job,
+        withBody(QStringLiteral("<html><head><title>%1</title></head><body></body></html>").arg(title.toHtmlEscaped()),
+                 takeBody(job)));
   } else if (path.startsWith(QLatin1String("/local/"))) {
     serveLocal(job, path.mid(7), fromOwnPage);
   } else {
@@ -145,7 +158,15 @@ void AppSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   }
 }
 
+QString AppSchemeHandler::takeBody(QWebEngineUrlRequestJob* job) {
+  // Only the program's own loads; every such load takes its body, served or not.
+  const QString token = QUrlQuery(job->requestUrl()).queryItemValue(QStringLiteral("body"));
+  if (token.isEmpty() || !job->initiator().isEmpty()) return {};
+  return QString::fromUtf8(bodies_.take(token));
+}
+
 void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& rel, bool fromOwnPage) {
+  const QString body = takeBody(job);
   // Scratch pages live in the records folder, which is InstallDir unless that is read-only.
   const QString scratch = QStringLiteral("alltmpfile/");
   const QString file = rel.startsWith(scratch) ? realPathInside(tempFolder(programState()), rel.mid(scratch.size()))
@@ -175,7 +196,7 @@ void AppSchemeHandler::serveLocal(QWebEngineUrlRequestJob* job, const QString& r
   const QByteArray data = f.readAll();
   const QString suffix = QFileInfo(file).suffix().toLower();
   if (suffix == QLatin1String("htm") || suffix == QLatin1String("html"))
-    replyPage(job, decodePageText(data));
+    replyPage(job, withBody(decodePageText(data), body));
   else
     reply(job, QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name().toLatin1(), data);
 }
@@ -260,13 +281,20 @@ void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
   load(url);
 }
 
-void HtmlView::loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done) {
-  loadThen(url, [this, title, done](bool ok) {
+void HtmlView::loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done, const QString& body) {
+  auto withBodyToken = [body](QUrl page) {
+    if (body.isEmpty()) return page;
+    QUrlQuery query(page);
+    query.addQueryItem(QStringLiteral("body"), AppSchemeHandler::instance()->putBody(body));
+    page.setQuery(query);
+    return page;
+  };
+  loadThen(withBodyToken(url), [this, title, done, withBodyToken](bool ok) {
     if (ok) {
       done();
       return;
     }
-    loadThen(blankUrl(title), [done](bool) { done(); });
+    loadThen(withBodyToken(blankUrl(title)), [done](bool) { done(); });
   });
 }
 
@@ -295,6 +323,9 @@ void HtmlView::setElementStyle(const QString& id, const QString& property, const
   call(QStringLiteral("setStyle"), {id, property, value});
 }
 void HtmlView::armMouseDown(const QString& id) { call(QStringLiteral("arm"), {id}); }
+void HtmlView::armMouseDownByPrefix(const QString& prefix, const QStringList& only) {
+  call(QStringLiteral("armPrefix"), {prefix, only.isEmpty() ? QVariant() : QVariant(only)});
+}
 void HtmlView::armDocumentEvents() { call(QStringLiteral("armDocument"), {}); }
 
 void HtmlView::runScript(const QString& script, std::function<void(const QVariant&)> done) {

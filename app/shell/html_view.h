@@ -27,6 +27,7 @@ void registerAppScheme();
 //                                any of ours is refused unread
 //   pellacor://app/body/<token>  large HTML handed to one of our pages without passing script
 //   pellacor://app/blank         an empty page, when an installed blank page is missing
+// A page the program loads itself with "?body=<token>" gets that HTML inside its body element.
 // A request made by a page of any other origin is refused.
 class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
@@ -38,6 +39,7 @@ class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
  private:
   using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
   void serveLocal(QWebEngineUrlRequestJob* job, const QString& rel, bool fromOwnPage);
+  QString takeBody(QWebEngineUrlRequestJob* job);  // the "?body=<token>" of a load, once
   QHash<QString, QByteArray> bodies_;
   int next_ = 0;
 };
@@ -86,7 +88,8 @@ class HtmlView : public QWebEngineView {
   void loadThen(const QUrl& url, std::function<void(bool)> done);
   // loadThen of one of our installed pages; when it cannot be loaded (missing, or refused as far
   // too large), the built-in empty page with this title instead. `done` follows either.
-  void loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done);
+  // A `body` given is served inside the page's body element: the page arrives whole in one load.
+  void loadOrBlankThen(const QUrl& url, const QString& title, std::function<void()> done, const QString& body = {});
   // `done` runs when the next load (started by the caller right after, or the one under way)
   // finishes; edits and scripts sent meanwhile are held as for loadThen.
   void whenLoaded(std::function<void(bool)> done);
@@ -100,6 +103,8 @@ class HtmlView : public QWebEngineView {
   void setElementText(const QString& id, const QString& text);
   void setElementStyle(const QString& id, const QString& property, const QString& value);
   void armMouseDown(const QString& id);
+  // Every element whose id begins with prefix; with `only` given, just those ids, the others hidden.
+  void armMouseDownByPrefix(const QString& prefix, const QStringList& only);
   void armDocumentEvents();
 
   // Ids of the page's elements that begin with prefix, given to `done`.

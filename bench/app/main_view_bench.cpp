@@ -7,8 +7,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include "catalogue/product_forms.h"
 #include "program/program_state.h"
@@ -37,8 +38,13 @@ pellacor::MainForm* openStartPage(int mode) {
   setLibraryDir(s.InstallDir);
   QDir::setCurrent(s.InstallDir);
   MainForm* form = showMainWindow(mode);
-  if (!QTest::qWaitFor([form] { return form->startPageShown(); }, 30000)) return nullptr;
-  return form;
+  // The program's own event loop until the start page is up: polling with pauses in between
+  // (QTest::qWaitFor) would hold back the pages loading meanwhile.
+  QEventLoop loop;
+  QObject::connect(form, &MainForm::startPageLoaded, &loop, &QEventLoop::quit);
+  QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+  if (!form->startPageShown()) loop.exec();
+  return form->startPageShown() ? form : nullptr;
 }
 
 void BM_MainViewAfterStartClick(benchmark::State& state) {

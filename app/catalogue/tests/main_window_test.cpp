@@ -208,20 +208,35 @@ TEST_P(ProductStart, ADamagedStartPageFallsBackToTheBuiltInOne) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   ASSERT_TRUE(f.resize(qint64(2) << 30));  // sparse
   f.close();
-  // From the start page's own page in place to the start page shown: the file is refused unread
-  // (never a 2 GB read) and the built-in page shown at once. The refusal itself is timed by the
-  // file readers' own tests.
-  QElapsedTimer clock;
-  hooks_.showMainWindow = [&clock](ProgramState& s) {
-    MainForm* form = showMainWindow(s.ProductMode);
-    QObject::connect(form, &MainForm::startPageArrived, form, [&clock] { clock.start(); });
+  // The window is made and its start page requested without waiting: the file is refused unread
+  // (never a 2 GB read) and the built-in page goes in its place. The refusal itself is timed by
+  // the file readers' own tests.
+  qint64 makingMs = -1;
+  hooks_.showMainWindow = [&makingMs](ProgramState& s) {
+    QElapsedTimer clock;
+    clock.start();
+    showMainWindow(s.ProductMode);
+    makingMs = clock.elapsed();
   };
   MainForm* form = start();
   ASSERT_NE(form, nullptr);
-  ASSERT_TRUE(clock.isValid());
-  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_GE(makingMs, 0);
+  EXPECT_LT(makingMs, 5000);
   EXPECT_TRUE(form->startPageProblem().contains(QDir::toNativeSeparators(file)))
       << form->startPageProblem().toStdString();
+  EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
+  form->contentView()->runScript(QStringLiteral(
+      "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
+  EXPECT_TRUE(QTest::qWaitFor([form] { return form->mainViewEntered(); }, 10000));
+}
+
+// Without the installed blank page the start page comes in the built-in one, whole and armed.
+TEST_P(ProductStart, WithoutItsBlankPageTheStartPageStillShows) {
+  ASSERT_TRUE(QFile::remove(install_.path(QStringLiteral("localwebpage/blank.htm"))));
+  MainForm* form = start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->startPageProblem().isEmpty());
+  EXPECT_EQ(form->contentView()->url().path(), QStringLiteral("/blank"));
   EXPECT_EQ(pageText(form, QStringLiteral("lbUserName")), QStringLiteral("anna"));
   form->contentView()->runScript(QStringLiteral(
       "document.getElementById('lkbStartGrm').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0}))"));
