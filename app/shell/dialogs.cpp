@@ -35,7 +35,7 @@ SkinDialog::SkinDialog(const QString& skinFolder, QSize size, QWidget* parent)
 
 void SkinDialog::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-    auto* button = findChild<SkinImage*>(defaultButton_);
+    SkinImage* button = buttons_.GetButton(defaultButton_);
     if (button != nullptr && button->isVisible() && button->isEnabled()) {
       button->activate();
       return;
