@@ -18,12 +18,14 @@
   }
   function byId(id) { return document.getElementById(id); }
   window.pellacor = {
-    loadBody: function (token) {
+    // The markup handed over as body <token> (served once).
+    body: function (token) {
       var x = new XMLHttpRequest();
       x.open("GET", "pellacor://app/body/" + token, false);
       x.send();
-      document.body.innerHTML = x.responseText;
+      return x.responseText;
     },
+    loadBody: function (token) { document.body.innerHTML = window.pellacor.body(token); },
     setText: function (id, text) { var e = byId(id); if (e) e.textContent = text; },
     setStyle: function (id, prop, value) { var e = byId(id); if (e) e.style.setProperty(prop, value); },
     arm: function (id) {

@@ -334,9 +334,10 @@ void HtmlView::runScript(const QString& script, std::function<void(const QVarian
     return;
   }
   QPointer<HtmlView> self(this);
-  page()->runJavaScript(script, kProgramWorld, [self, done](const QVariant& v) {
-    if (self && done) done(v);
-  });
+  page()->runJavaScript(prelude_.isEmpty() ? script : prelude_ + u'\n' + script, kProgramWorld,
+                        [self, done](const QVariant& v) {
+                          if (self && done) done(v);
+                        });
 }
 
 void HtmlView::elementIds(const QString& prefix, std::function<void(const QStringList&)> done) {

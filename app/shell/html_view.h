@@ -111,6 +111,8 @@ class HtmlView : public QWebEngineView {
   void elementIds(const QString& prefix, std::function<void(const QStringList&)> done);
   // Runs script after the edits sent before it; the answer is dropped if this view is gone by then.
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
+  // A statement every script sent by runScript runs first (e.g. bringing the page up to date).
+  void setScriptPrelude(const QString& statement) { prelude_ = statement; }
 
  signals:
   // Arrives after the web channel's call has returned, so a handler may talk to the page.
@@ -124,6 +126,7 @@ class HtmlView : public QWebEngineView {
   bool complete_ = false;
   bool loading_ = false;
   bool holding_ = false;
+  QString prelude_;
   QList<QPair<QString, std::function<void(const QVariant&)>>> held_;
 };
 

@@ -7,6 +7,8 @@
 //          creating the view to the load finished and laid out.
 //   window the practice window as the launcher opens it (load, degree marks on, shown), timed
 //          from creating it to its page loaded, armed and marked, and laid out.
+//   complete  the same window on, until every question is in its page, armed, marked and laid
+//          out (the questions past the first screen arrive after the page is shown).
 //   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
 //          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
@@ -18,6 +20,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "bench_support.h"
@@ -92,7 +95,27 @@ const QString kLaidOut = QStringLiteral("document.body.scrollHeight");
 
 constexpr QSize kViewSize(1022, 640);
 
-qint64 openWindow(int n, QString* referencePage) {
+// Asked of the page straight, not through the view's scripts: those bring in every question first.
+void askPage(pellacor::HtmlView* view, const QString& script, std::function<void(const QVariant&)> answer) {
+  view->page()->runJavaScript(script, pellacor::kProgramWorld, std::move(answer));
+}
+
+// Answers once the page holds every question, then laid out.
+void whenComplete(pellacor::HtmlView* view, std::function<void()> done) {
+  askPage(view, QStringLiteral("window.practice && practice.inserting()"), [view, done](const QVariant& inserting) {
+    if (inserting.toBool())
+      QTimer::singleShot(2, view, [view, done] { whenComplete(view, done); });
+    else
+      askPage(view, kLaidOut, [done](const QVariant&) { done(); });
+  });
+}
+
+struct WindowTimes {
+  qint64 shown;
+  qint64 complete;
+};
+
+WindowTimes openWindow(int n, QString* referencePage) {
   QElapsedTimer t;
   t.start();
   auto* form = new pellacor::ChoiceQtForm;
@@ -101,9 +124,11 @@ qint64 openWindow(int n, QString* referencePage) {
   form->show();
   waitFor([&](std::function<void()> done) {
     QObject::connect(form, &pellacor::ChoiceQtForm::pageShown, form,
-                     [form, done] { form->quizView()->runScript(kLaidOut, [done](const QVariant&) { done(); }); });
+                     [form, done] { askPage(form->quizView(), kLaidOut, [done](const QVariant&) { done(); }); });
   });
-  const qint64 ms = t.nsecsElapsed();
+  const qint64 shown = t.nsecsElapsed();
+  waitFor([&](std::function<void()> done) { whenComplete(form->quizView(), done); });
+  const qint64 complete = t.nsecsElapsed();
   if (referencePage != nullptr) {
     // The document as the window shows it, before any script: the blank page with the
     // questions' markup as its body.
@@ -115,7 +140,7 @@ qint64 openWindow(int n, QString* referencePage) {
   }
   form->close();
   QCoreApplication::processEvents();
-  return ms;
+  return {shown, complete};
 }
 
 qint64 openBare(const QString& relPath) {
@@ -146,16 +171,19 @@ void BM_OpenPracticePage(benchmark::State& state) {
   if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
   f.close();
   openBare(relPath);
-  std::vector<double> empty, bare, window;
+  std::vector<double> empty, bare, window, complete;
   for (auto _ : state) {
     empty.push_back(openBare(kBlankPage) / 1e6);
     bare.push_back(openBare(relPath) / 1e6);
-    window.push_back(openWindow(n, nullptr) / 1e6);
+    const WindowTimes w = openWindow(n, nullptr);
+    window.push_back(w.shown / 1e6);
+    complete.push_back(w.complete / 1e6);
     state.SetIterationTime(window.back() / 1e3);
   }
   state.counters["empty_ms"] = bench::fastest(empty);
   state.counters["bare_ms"] = bench::fastest(bare);
   state.counters["window_ms"] = bench::fastest(window);
+  state.counters["complete_ms"] = bench::fastest(complete);
   state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);
 }
 BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);

@@ -16,7 +16,10 @@ FindTextDialog::FindTextDialog(HtmlView* view, QWidget* parent)
 }
 
 void FindTextDialog::btOk_click() {
-  if (!teFind->text().isEmpty()) view_->findText(teFind->text());
+  if (teFind->text().isEmpty()) return;
+  // Searched once the page has every edit sent before (and every question) in it.
+  view_->runScript(QStringLiteral("1"),
+                   [view = view_, text = teFind->text()](const QVariant&) { view->findText(text); });
 }
 
 }  // namespace pellacor

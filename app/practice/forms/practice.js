@@ -5,6 +5,37 @@
   if (window.practice) return;
   var hooked = ["Degree", "Digest", "GrmLnk", "Delete", "Modify", "ToSenthra", "ShowAnswer", "CmtEdit"];
   function byId(id) { return document.getElementById(id); }
+  // Radio buttons get their ids and names; the accessible name of each is its letter.
+  var radios = "input[type=radio]";
+  function armRadio(r) {
+    if (!r.id) r.id = r.name + "-" + r.value;
+    r.setAttribute("aria-label", r.value);
+  }
+  function armRadios(root) {
+    if (root.matches && root.matches(radios)) armRadio(root);
+    Array.prototype.forEach.call(root.querySelectorAll(radios), armRadio);
+  }
+  // The questions not in the page yet: a token for their markup, then that markup in chunks of
+  // whole questions, in page order. Edits of elements still to come wait for their chunk.
+  var restToken = null, rest = null, waiting = [];
+  function insertChunk() {
+    if (rest === null) rest = pellacor.body(restToken).split("\0");
+    var body = document.body, last = body.lastChild;
+    body.insertAdjacentHTML("beforeend", rest.shift());
+    for (var n = last ? last.nextSibling : body.firstChild; n; n = n.nextSibling)
+      if (n.nodeType === 1) armRadios(n);
+    if (!rest.length) restToken = rest = null;
+    var edits = waiting;
+    waiting = [];
+    window.practice.batch(edits);
+  }
+  function insertLater() {
+    setTimeout(function () {
+      if (restToken === null) return;
+      insertChunk();
+      if (restToken !== null) insertLater();
+    }, 0);
+  }
   function armed(e) {
     if (e.type === "radio" && e.tagName === "INPUT") return !!e.id;
     for (var i = 0; i < hooked.length; i++)
@@ -18,12 +49,7 @@
     // The capture listener arms the element before the event reaches it, so the element's own
     // handler still sees this first event.
     armPage: function () {
-      var radios = document.querySelectorAll("input[type=radio]");
-      for (var i = 0; i < radios.length; i++) {
-        var r = radios[i];
-        if (!r.id) r.id = r.name + "-" + r.value;
-        r.setAttribute("aria-label", r.value);
-      }
+      armRadios(document);
       ["mousedown", "keydown", "change"].forEach(function (type) {
         document.addEventListener(type, function (ev) {
           for (var e = ev.target; e && e.nodeType === 1; e = e.parentElement)
@@ -32,13 +58,28 @@
       });
       pellacor.armDocument();
     },
-    // Runs several of the calls below in one go: [[function name, [arguments]], ...].
+    // Runs several of the calls below in one go: [[function name, [arguments]], ...]. While
+    // questions are still to come, a call whose element (its first argument) is not in the page
+    // yet is kept for the chunk that brings it.
     batch: function (calls) {
       for (var i = 0; i < calls.length; i++) {
         var f = window.practice[calls[i][0]];
-        if (typeof f === "function") f.apply(null, calls[i][1]);
+        if (typeof f !== "function") continue;
+        if (restToken !== null && !byId(calls[i][1][0])) waiting.push(calls[i]);
+        else f.apply(null, calls[i][1]);
       }
     },
+    // The rest of the questions (chunks joined by NUL, which page text never holds) go into the
+    // page in tasks of their own, so the first screen shows without waiting for them.
+    insertRest: function (token) {
+      restToken = token;
+      insertLater();
+    },
+    // Every question in the page now: whatever reads or edits the page runs this first.
+    flush: function () {
+      while (restToken !== null) insertChunk();
+    },
+    inserting: function () { return restToken !== null; },
     setAttr: function (id, attr, value) { var e = byId(id); if (e) e.setAttribute(attr, value); },
     setStyles: function (id, styles) {
       var e = byId(id);

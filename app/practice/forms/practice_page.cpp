@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringMatcher>
 #include <QWidget>
 
 #include <utility>
@@ -53,13 +54,38 @@ QVariantMap visibility(bool shown) {
   return {{QStringLiteral("visibility"), shown ? QStringLiteral("visible") : QStringLiteral("hidden")}};
 }
 
+// Every question's markup begins with its degree picture.
+const QString kQuestionStart = QStringLiteral("<img border='0' width='14' height='21'  src= ' ' id='Degree");
+// Questions put into the page by the script that opens it: the first screen with room to spare,
+// even zoomed in. The others follow in chunks small enough to keep the page responsive.
+constexpr int kFirstQuestions = 25;
+constexpr int kQuestionsPerChunk = 100;
+
+// The page's markup cut before questions: the opening part with the first questions, then the
+// rest in chunks of whole questions, in page order.
+QStringList pagePieces(const QString& html) {
+  static const QStringMatcher start(kQuestionStart);
+  QStringList pieces;
+  qsizetype from = 0;
+  for (qsizetype at = start.indexIn(html), question = 0; at >= 0; at = start.indexIn(html, at + 1), ++question) {
+    if (question < kFirstQuestions || (question - kFirstQuestions) % kQuestionsPerChunk != 0) continue;
+    pieces << html.mid(from, at - from);
+    from = at;
+  }
+  pieces << html.mid(from);
+  return pieces;
+}
+
 QString degreeId(int k) { return QStringLiteral("Degree%1").arg(k); }
 QString choiceId(int k, int c) { return QStringLiteral("Choice%1-%2").arg(k).arg(c); }
 QString radioId(int k, int choice) { return QStringLiteral("radio%1-%2").arg(k).arg(QChar(u'A' + choice - 1)); }
 
 }  // namespace
 
-PracticePage::PracticePage(HtmlView* view, const PracticeSession& session) : view_(view), session_(session) {}
+PracticePage::PracticePage(HtmlView* view, const PracticeSession& session) : view_(view), session_(session) {
+  // No script of the window may see a page whose questions are still arriving.
+  view_->setScriptPrelude(QStringLiteral("window.practice && practice.flush();"));
+}
 
 QUrl PracticePage::blankPage(int productMode) {
   return HtmlView::localUrl(productMode == 5 ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
@@ -119,9 +145,14 @@ void PracticePage::load(const QString& title, int zoomPercent, QObject* keys, st
   view_->loadOrBlankThen(
       blankPage(session_.context().productMode), title,
       [this, zoomPercent, keys, ready = std::move(ready), html = fromGbk(session_.pageHtml()), load = ++loads_] {
-        // One script, so the page is drawn once, filled and armed.
-        QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(html),
-                          callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")})};
+        // One script, so the page is drawn once, filled and armed; the questions past the first
+        // screen follow (their chunks joined by NUL, which page text never holds).
+        QStringList pieces = pagePieces(html);
+        QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(pieces.takeFirst())};
+        if (!pieces.isEmpty())
+          steps << callScript(QStringLiteral("insertRest"),
+                              {AppSchemeHandler::instance()->putBody(pieces.join(QChar(0)))});
+        steps << callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
         if (zoomPercent != 100) steps << callScript(QStringLiteral("zoom"), {zoomPercent});
         steps << callScript(QStringLiteral("armPage"), {});
         // A page replaced by a later load before it was filled leaves the marks to that one.

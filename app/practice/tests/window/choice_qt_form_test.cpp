@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -737,6 +739,82 @@ TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsSt
   EXPECT_TRUE(test::evalIn(form->quizView(), QStringLiteral("!!document.getElementById('Problem0')")).toBool());
   form->close();
   practice::setRefusedFileHandler({});
+}
+
+// A page of hundreds of questions shows its first screen before the others are in. Whatever the
+// window edits or reads right after it opened, at the last question too, finds the whole page;
+// the degree marks asked for before it opened reach every question; and once all are in, the
+// page holds the elements of the markup put in at once, in the same order, radios named alike.
+TEST_F(PracticeWindowTest, ALargePageIsWholeForEveryEditAndRead) {
+  const int n = 420;
+  std::vector<corvalis::testing::Question> qs;
+  for (int i = 0; i < n; ++i)
+    qs.push_back({"Stem " + std::to_string(i), {"a", "b", "c", "d"}, i % 4, "Comment " + std::to_string(i)});
+  writeQuestions(qs);
+  QString err;
+  ASSERT_TRUE(loadLibrary(Library::Corvalis, &err)) << err.toStdString();
+  auto* form = new ChoiceQtForm;
+  form->SetCallingForm(&main_);
+  HtmlView* view = form->quizView();
+  // Straight to the page, without bringing the questions in first.
+  auto rawCount = [view](const QString& selector) {
+    return test::evalIn(view->page(), QStringLiteral("document.querySelectorAll('%1').length").arg(selector), 0)
+        .toInt();
+  };
+  int tablesWhenShown = -1;
+  QVariant lastStem;
+  QObject::connect(form, &ChoiceQtForm::pageShown, form, [&] {
+    view->page()->runJavaScript(QStringLiteral("document.querySelectorAll('table').length"), 0,
+                                [&](const QVariant& v) { tablesWhenShown = v.toInt(); });
+    form->ShowQtAnswer(n - 1);
+    view->runScript(
+        QStringLiteral("var e=document.getElementById('Problem%1'); e ? e.textContent : 'missing'").arg(n - 1),
+        [&](const QVariant& v) { lastStem = v; });
+  });
+  ASSERT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), n);
+  form->ShowDegree(true);
+  form->show();
+  ASSERT_TRUE(waitFor([&] { return lastStem.isValid(); }));
+  EXPECT_LT(tablesWhenShown, n);  // the rest was still to come
+  EXPECT_EQ(lastStem.toString().toStdString(), QStringLiteral("%1. Stem %2").arg(n).arg(n - 1).toStdString());
+  EXPECT_EQ(attribute(form, QStringLiteral("Choice%1-%2").arg(n).arg((n - 1) % 4), QStringLiteral("style")),
+            QStringLiteral("color: rgb(0, 128, 0); font-weight: bold; text-decoration: underline;"));
+  EXPECT_EQ(test::pageValue(view, QStringLiteral("document.getElementById('answ%1').nextSibling.id").arg(n)).toString(),
+            QStringLiteral("Comment%1").arg(n - 1));
+  // A page event from the last question.
+  pressInPage(form, QStringLiteral("radio%1-B").arg(n));
+  EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[n - 1] == 2; }));
+
+  ASSERT_TRUE(waitFor([&] { return rawCount(QStringLiteral("table")) == n; }));
+  EXPECT_EQ(rawCount(QStringLiteral("img[id^=Degree][src$=\".gif\"]")), n);
+  EXPECT_EQ(rawCount(QStringLiteral("img[id^=Degree][style*=visible]")), n);
+  // The markup parsed at once in a document of its own, its radios named as the window names them.
+  const QString markup =
+      QString::fromUtf8(QJsonDocument(QJsonArray{fromGbk(form->session().pageHtml())}).toJson(QJsonDocument::Compact));
+  const QString idsOf = QStringLiteral(
+      "function ids(root){return Array.prototype.map.call(root.querySelectorAll('[id],input[type=radio]'),"
+      "function(e){return e.id || e.name + '-' + e.value;});}");
+  const QStringList expected =
+      test::evalIn(view->page(),
+                   idsOf + QStringLiteral("var d=document.implementation.createHTMLDocument('');"
+                                          "d.body.innerHTML=%1[0]; ids(d.body)")
+                               .arg(markup),
+                   0)
+          .toStringList();
+  QStringList shown = test::evalIn(view->page(), idsOf + QStringLiteral("ids(document.body)"), 0).toStringList();
+  for (const char* added : {"Comment", "CmtEdit", "CmtBr", "UserComment"})  // the answer shown
+    EXPECT_TRUE(shown.removeOne(QStringLiteral("%1%2").arg(QLatin1String(added)).arg(n - 1))) << added;
+  EXPECT_EQ(expected.size(), shown.size());
+  EXPECT_TRUE(expected == shown);
+  EXPECT_TRUE(expected.contains(QStringLiteral("radio%1-D").arg(n)));
+  EXPECT_EQ(rawCount(QStringLiteral("input[type=radio][aria-label]")), 4 * n);
+  EXPECT_TRUE(test::evalIn(view->page(),
+                           QStringLiteral("Array.prototype.every.call(document.querySelectorAll('input[type=radio]'),"
+                                          "function(r){return r.id===r.name+'-'+r.value && "
+                                          "r.getAttribute('aria-label')===r.value;})"),
+                           0)
+                  .toBool());
+  form->close();
 }
 
 // The "词典" link and the sentence icon go through the word look-ups of the grammar guide.
