@@ -59,7 +59,7 @@ const QString kQuestionStart = QStringLiteral("<img border='0' width='14' height
 // Questions put into the page by the script that opens it: the first screen with room to spare,
 // even zoomed in. The others follow in chunks small enough to keep the page responsive.
 constexpr int kFirstQuestions = 25;
-constexpr int kQuestionsPerChunk = 100;
+constexpr int kQuestionsPerChunk = 200;
 
 // The page's markup cut before questions: the opening part with the first questions, then the
 // rest in chunks of whole questions, in page order.

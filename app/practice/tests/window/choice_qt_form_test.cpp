@@ -746,7 +746,7 @@ TEST_F(PracticeWindowTest, HugeBlankPageAndProgressFileAreNamedAndTheQuestionsSt
 // the degree marks asked for before it opened reach every question; and once all are in, the
 // page holds the elements of the markup put in at once, in the same order, radios named alike.
 TEST_F(PracticeWindowTest, ALargePageIsWholeForEveryEditAndRead) {
-  const int n = 420;
+  const int n = 650;
   std::vector<corvalis::testing::Question> qs;
   for (int i = 0; i < n; ++i)
     qs.push_back({"Stem " + std::to_string(i), {"a", "b", "c", "d"}, i % 4, "Comment " + std::to_string(i)});
@@ -774,7 +774,8 @@ TEST_F(PracticeWindowTest, ALargePageIsWholeForEveryEditAndRead) {
   ASSERT_EQ(form->LoadChoiceQuiz("", "lib/newdedevir.dat", "lib/dedevir.idx", 0, {}, -1, -1, 2, 100000, false), n);
   form->ShowDegree(true);
   form->show();
-  ASSERT_TRUE(waitFor([&] { return lastStem.isValid(); }));
+  // A page this long without the product's stylesheet is laid out whole: slow on a busy machine.
+  ASSERT_TRUE(waitFor([&] { return lastStem.isValid(); }, 15000));
   EXPECT_LT(tablesWhenShown, n);  // the rest was still to come
   EXPECT_EQ(lastStem.toString().toStdString(), QStringLiteral("%1. Stem %2").arg(n).arg(n - 1).toStdString());
   EXPECT_EQ(attribute(form, QStringLiteral("Choice%1-%2").arg(n).arg((n - 1) % 4), QStringLiteral("style")),
@@ -785,7 +786,7 @@ TEST_F(PracticeWindowTest, ALargePageIsWholeForEveryEditAndRead) {
   pressInPage(form, QStringLiteral("radio%1-B").arg(n));
   EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[n - 1] == 2; }));
 
-  ASSERT_TRUE(waitFor([&] { return rawCount(QStringLiteral("table")) == n; }));
+  ASSERT_TRUE(waitFor([&] { return rawCount(QStringLiteral("table")) == n; }, 15000));
   EXPECT_EQ(rawCount(QStringLiteral("img[id^=Degree][src$=\".gif\"]")), n);
   EXPECT_EQ(rawCount(QStringLiteral("img[id^=Degree][style*=visible]")), n);
   // The markup parsed at once in a document of its own, its radios named as the window names them.
