@@ -104,7 +104,7 @@ void askPage(pellacor::HtmlView* view, const QString& script, std::function<void
 void whenComplete(pellacor::HtmlView* view, std::function<void()> done) {
   askPage(view, QStringLiteral("window.practice && practice.inserting()"), [view, done](const QVariant& inserting) {
     if (inserting.toBool())
-      QTimer::singleShot(2, view, [view, done] { whenComplete(view, done); });
+      QTimer::singleShot(20, view, [view, done] { whenComplete(view, done); });
     else
       askPage(view, kLaidOut, [done](const QVariant&) { done(); });
   });
