@@ -19,7 +19,10 @@
   // whole questions, in page order. Edits of elements still to come wait for their chunk.
   var restToken = null, rest = null, waiting = [];
   function insertChunk() {
-    if (rest === null) rest = pellacor.body(restToken).split("\0");
+    if (rest === null) {
+      // Markup that cannot be fetched ends the insertion: the window's scripts must still run.
+      try { rest = pellacor.body(restToken).split("\0"); } catch (e) { rest = [""]; }
+    }
     var body = document.body, last = body.lastChild;
     body.insertAdjacentHTML("beforeend", rest.shift());
     for (var n = last ? last.nextSibling : body.firstChild; n; n = n.nextSibling)
