@@ -6,7 +6,9 @@
 //          questions' markup as its body; no channel, no page script, no marks. Timed from
 //          creating the view to the load finished and laid out.
 //   window the practice window as the launcher opens it (load, degree marks on, shown), timed
-//          from creating it to its page loaded, armed and marked, and laid out.
+//          from creating it to its page loaded, armed and marked, and laid out. As in the
+//          program, the view it takes was prepared at idle beforehand (after the start page or
+//          the previous practice window): the bench waits for it before timing.
 //   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
 //          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
@@ -18,11 +20,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "bench_support.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
+#include "forms/practice_launch.h"
+#include "forms/practice_page.h"
 #include "program/gbk_text.h"
 #include "program/program_state.h"
 #include "shell/html_view.h"
@@ -92,10 +97,25 @@ const QString kLaidOut = QStringLiteral("document.body.scrollHeight");
 
 constexpr QSize kViewSize(1022, 640);
 
+// Stands for the main window the launcher opens practice windows from.
+QWidget* mainWindow() {
+  static QWidget* w = new QWidget;
+  return w;
+}
+
+// The view the launcher's window takes, prepared at idle as the program does.
+void prepareView() {
+  const QUrl blank = pellacor::PracticePage::blankPage(pellacor::programState().ProductMode);
+  if (!pellacor::HtmlView::spareReady(blank)) pellacor::preparePracticeView(mainWindow());
+  while (!pellacor::HtmlView::spareReady(blank)) waitFor([](std::function<void()> done) { QTimer::singleShot(20, done); });
+}
+
 qint64 openWindow(int n, QString* referencePage) {
+  prepareView();
   QElapsedTimer t;
   t.start();
   auto* form = new pellacor::ChoiceQtForm;
+  form->SetCallingForm(mainWindow());
   if (form->LoadChoiceQuiz("", "lib/newdedevir.dat", "", 0, {}, -1, -1, 2, n, false) != n) qFatal("page not built");
   form->ShowDegree(true);
   form->show();
@@ -170,5 +190,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  delete mainWindow();  // with the view it holds, before the web engine goes
   return 0;
 }
