@@ -9,6 +9,8 @@
 //          from creating it to its page loaded, armed and marked, and laid out. As in the
 //          program, the view it takes was prepared at idle beforehand (after the start page or
 //          the previous practice window): the bench waits for it before timing.
+//   window_own_view  the same window with no view prepared (one opened before the prepared
+//          view is ready): it creates its view and loads the blank page itself.
 //   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
 //          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
@@ -98,8 +100,14 @@ const QString kLaidOut = QStringLiteral("document.body.scrollHeight");
 constexpr QSize kViewSize(1022, 640);
 
 // Stands for the main window the launcher opens practice windows from.
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void QtFormUnloaded() {}  // what a closing practice window tells it
+};
+
 QWidget* mainWindow() {
-  static QWidget* w = new QWidget;
+  static QWidget* w = new MainWindow;
   return w;
 }
 
@@ -110,8 +118,9 @@ void prepareView() {
   while (!pellacor::HtmlView::spareReady(blank)) waitFor([](std::function<void()> done) { QTimer::singleShot(20, done); });
 }
 
-qint64 openWindow(int n, QString* referencePage) {
+qint64 openWindow(int n, QString* referencePage, bool prepared = true) {
   prepareView();
+  if (!prepared) delete mainWindow()->findChild<pellacor::HtmlView*>();
   QElapsedTimer t;
   t.start();
   auto* form = new pellacor::ChoiceQtForm;
@@ -135,6 +144,7 @@ qint64 openWindow(int n, QString* referencePage) {
   }
   form->close();
   QCoreApplication::processEvents();
+  prepareView();  // the next view, prepared at idle after the page was shown, before anything else is timed
   return ms;
 }
 
@@ -166,16 +176,18 @@ void BM_OpenPracticePage(benchmark::State& state) {
   if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
   f.close();
   openBare(relPath);
-  std::vector<double> empty, bare, window;
+  std::vector<double> empty, bare, window, ownView;
   for (auto _ : state) {
     empty.push_back(openBare(kBlankPage) / 1e6);
     bare.push_back(openBare(relPath) / 1e6);
     window.push_back(openWindow(n, nullptr) / 1e6);
+    ownView.push_back(openWindow(n, nullptr, false) / 1e6);
     state.SetIterationTime(window.back() / 1e3);
   }
   state.counters["empty_ms"] = bench::fastest(empty);
   state.counters["bare_ms"] = bench::fastest(bare);
   state.counters["window_ms"] = bench::fastest(window);
+  state.counters["window_own_view_ms"] = bench::fastest(ownView);
   state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);
 }
 BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -193,3 +205,5 @@ int main(int argc, char** argv) {
   delete mainWindow();  // with the view it holds, before the web engine goes
   return 0;
 }
+
+#include "page_open_bench.moc"
