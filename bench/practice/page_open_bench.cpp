@@ -6,9 +6,13 @@
 //          questions' markup as its body; no channel, no page script, no marks. Timed from
 //          creating the view to the load finished and laid out.
 //   window the practice window as the launcher opens it (load, degree marks on, shown), timed
-//          from creating it to its page loaded, armed and marked, and laid out.
-//   complete  the same window on, until every question is in its page, armed, marked and laid
-//          out (the questions past the first screen arrive after the page is shown).
+//          from creating it to its page loaded, armed and marked, and laid out. As in the
+//          program, the view it takes was prepared at idle beforehand (after the start page or
+//          the previous practice window): the bench waits for it before timing.
+//   window_own_view  the same window with no view prepared (one opened before the prepared
+//          view is ready): it creates its view and loads the blank page itself.
+//   complete  the (prepared) window on, until every question is in its page, armed, marked and
+//          laid out (the questions past the first screen arrive after the page is shown).
 //   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
 //          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
@@ -26,6 +30,8 @@
 #include "bench_support.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
+#include "forms/practice_launch.h"
+#include "forms/practice_page.h"
 #include "program/gbk_text.h"
 #include "program/program_state.h"
 #include "shell/html_view.h"
@@ -115,10 +121,33 @@ struct WindowTimes {
   qint64 complete;
 };
 
-WindowTimes openWindow(int n, QString* referencePage) {
+// Stands for the main window the launcher opens practice windows from.
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void QtFormUnloaded() {}  // what a closing practice window tells it
+};
+
+QWidget* mainWindow() {
+  static QWidget* w = new MainWindow;
+  return w;
+}
+
+// The view the launcher's window takes, prepared at idle as the program does.
+void prepareView() {
+  const QUrl blank = pellacor::PracticePage::blankPage(pellacor::programState().ProductMode);
+  if (!pellacor::HtmlView::spareReady(blank)) pellacor::preparePracticeView(mainWindow());
+  while (!pellacor::HtmlView::spareReady(blank))
+    waitFor([](std::function<void()> done) { QTimer::singleShot(20, done); });
+}
+
+WindowTimes openWindow(int n, QString* referencePage, bool prepared = true) {
+  prepareView();
+  if (!prepared) delete mainWindow()->findChild<pellacor::HtmlView*>();
   QElapsedTimer t;
   t.start();
   auto* form = new pellacor::ChoiceQtForm;
+  form->SetCallingForm(mainWindow());
   if (form->LoadChoiceQuiz("", "lib/newdedevir.dat", "", 0, {}, -1, -1, 2, n, false) != n) qFatal("page not built");
   form->ShowDegree(true);
   form->show();
@@ -140,6 +169,7 @@ WindowTimes openWindow(int n, QString* referencePage) {
   }
   form->close();
   QCoreApplication::processEvents();
+  prepareView();  // the next view, prepared at idle after the page was shown, before anything else is timed
   return {shown, complete};
 }
 
@@ -171,19 +201,21 @@ void BM_OpenPracticePage(benchmark::State& state) {
   if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
   f.close();
   openBare(relPath);
-  std::vector<double> empty, bare, window, complete;
+  std::vector<double> empty, bare, window, complete, ownView;
   for (auto _ : state) {
     empty.push_back(openBare(kBlankPage) / 1e6);
     bare.push_back(openBare(relPath) / 1e6);
     const WindowTimes w = openWindow(n, nullptr);
     window.push_back(w.shown / 1e6);
     complete.push_back(w.complete / 1e6);
+    ownView.push_back(openWindow(n, nullptr, false).shown / 1e6);
     state.SetIterationTime(window.back() / 1e3);
   }
   state.counters["empty_ms"] = bench::fastest(empty);
   state.counters["bare_ms"] = bench::fastest(bare);
   state.counters["window_ms"] = bench::fastest(window);
   state.counters["complete_ms"] = bench::fastest(complete);
+  state.counters["window_own_view_ms"] = bench::fastest(ownView);
   state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);
 }
 BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -198,5 +230,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  delete mainWindow();  // with the view it holds, before the web engine goes
   return 0;
 }
+
+#include "page_open_bench.moc"
