@@ -1,9 +1,12 @@
 #include "words/variant_table.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <utility>
 
 #include "gbk.h"
 #include "words/keystream.h"
@@ -11,18 +14,29 @@
 
 namespace corvalis {
 
+namespace {
+
+using OpenFile = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+OpenFile openTable(const char* gbkPath) {
+  return OpenFile(gbkPath != nullptr ? pellacor::openFile(gbkPath, "rb") : nullptr, std::fclose);
+}
+
+}  // namespace
+
 VariantEntries VariantEntries::read(const char* gbkPath) {
-  VariantEntries entries;
-  FILE* f = gbkPath != nullptr ? pellacor::openFile(gbkPath, "rb") : nullptr;
-  if (f == nullptr) return entries;
-  std::unique_ptr<FILE, int (*)(FILE*)> closer(f, std::fclose);
+  const OpenFile f = openTable(gbkPath);
   struct stat st;
+  if (f == nullptr || fstat(fileno(f.get()), &st) != 0) return {};
+  return read(f.get(), static_cast<uint64_t>(st.st_size));
+}
+
+VariantEntries VariantEntries::read(FILE* f, uint64_t fileSize) {
+  VariantEntries entries;
   // A file far larger than any variant table is refused unread.
-  if (fstat(fileno(f), &st) != 0 ||
-      static_cast<uint64_t>(st.st_size) > uint64_t{kVariantMaxEntries} * kVariantEntrySize)
-    return entries;
+  if (fileSize > uint64_t{kVariantMaxEntries} * kVariantEntrySize) return entries;
   // A trailing piece is no entry; a file that shrank since is read as far as it goes.
-  const size_t size = static_cast<size_t>(st.st_size) / kVariantEntrySize * kVariantEntrySize;
+  const size_t size = static_cast<size_t>(fileSize) / kVariantEntrySize * kVariantEntrySize;
   // Sixteen spare bytes after the last base, so that every form and base may be hashed whole words
   // at a time (TextIds::keyOfPadded).
   entries.text_ = std::make_unique_for_overwrite<char[]>(size + 16);
@@ -51,9 +65,61 @@ std::string_view VariantEntries::base(size_t i) {
   return std::string_view(base, baseLength_[i]);
 }
 
-VariantTable VariantTable::load(const char* gbkPath) {
+VariantTable VariantTable::load(const char* gbkPath) { return build(VariantEntries::read(gbkPath)); }
+
+namespace {
+
+// What tells a file's versions apart. Every change to a file sets its change time from the clock,
+// and no program can set that time back.
+struct FileVersion {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec modified, changed;
+
+  static FileVersion of(const struct stat& st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+  bool operator==(const FileVersion& o) const {
+    auto same = [](const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; };
+    return device == o.device && inode == o.inode && size == o.size && same(modified, o.modified) &&
+           same(changed, o.changed);
+  }
+};
+
+int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
+
+// The last table read, with the version of its file. Counts may run on several threads.
+struct SharedTable {
+  std::mutex lock;
+  FileVersion version{};
+  std::shared_ptr<const VariantTable> table;
+};
+SharedTable g_shared;
+
+}  // namespace
+
+std::shared_ptr<const VariantTable> VariantTable::shared(const char* gbkPath) {
+  const OpenFile f = openTable(gbkPath);
+  struct stat st;
+  if (f == nullptr || fstat(fileno(f.get()), &st) != 0) return std::make_shared<const VariantTable>();
+  const FileVersion version = FileVersion::of(st);
+  {
+    const std::lock_guard<std::mutex> hold(g_shared.lock);
+    if (g_shared.table != nullptr && g_shared.version == version) return g_shared.table;
+  }
+  timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  auto table = std::make_shared<const VariantTable>(build(VariantEntries::read(f.get(), static_cast<uint64_t>(st.st_size))));
+  if (nanoseconds(version.changed) + kVariantSettleNs <= nanoseconds(now)) {
+    const std::lock_guard<std::mutex> hold(g_shared.lock);
+    g_shared.version = version;
+    g_shared.table = table;
+  }
+  return table;
+}
+
+VariantTable VariantTable::build(VariantEntries read) {
   VariantTable table;
-  table.entries_ = VariantEntries::read(gbkPath);
+  table.entries_ = std::move(read);
   const size_t entries = table.entries_.size();
   size_t slots = 64;
   while (slots < entries * 2) slots <<= 1;
@@ -80,8 +146,12 @@ size_t VariantTable::probe(std::string_view form, uint32_t hash) const {
 }
 
 const std::string_view* VariantTable::baseOf(std::string_view form) const {
+  return baseOf(form, TextIds::keyOf(form).hash);
+}
+
+const std::string_view* VariantTable::baseOf(std::string_view form, uint32_t hash) const {
   if (slots_.empty()) return nullptr;
-  const Slot& slot = slots_[probe(form, TextIds::keyOf(form).hash)];
+  const Slot& slot = slots_[probe(form, hash)];
   return slot.id == kNoId ? nullptr : &bases_[slot.id];
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,10 @@ namespace corvalis {
 constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;           // 31 bytes of text at most, then the terminator
 constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
+// A file changed again within this long may keep the times it had: file systems round their times
+// (some to two seconds) and the kernel stamps them from a clock that runs a tick behind. A table
+// read sooner than this after its file's last change is not kept for the next count.
+constexpr int64_t kVariantSettleNs = 3'000'000'000;
 
 // The entries of a variant file in file order, read in one go. A form is unscrambled when the file
 // is read, a base only when it is asked for: most forms are never looked at twice.
@@ -22,6 +27,8 @@ class VariantEntries {
   // A missing or unreadable file gives no entries. A trailing piece shorter than an entry is
   // ignored.
   static VariantEntries read(const char* gbkPath);
+  // The same from an open file of the given size.
+  static VariantEntries read(FILE* file, uint64_t size);
 
   size_t size() const { return forms_.size(); }
   // Forms and bases have at least fifteen readable bytes after their end (see
@@ -42,11 +49,15 @@ class VariantEntries {
 class VariantTable {
  public:
   static VariantTable load(const char* gbkPath);
+  // The same, kept for the next call: a file that has not changed since is not read again.
+  static std::shared_ptr<const VariantTable> shared(const char* gbkPath);
 
   bool empty() const { return bases_.empty(); }
   size_t size() const { return bases_.size(); }
   // The base of a form, or null when the form is not in the table.
   const std::string_view* baseOf(std::string_view form) const;
+  // The same for a form whose hash is known (TextIds::Key::hash).
+  const std::string_view* baseOf(std::string_view form, uint32_t hash) const;
 
  private:
   struct Slot {
@@ -54,6 +65,8 @@ class VariantTable {
     uint32_t id;  // kNoId for an empty slot
   };
   static constexpr uint32_t kNoId = 0xffffffffu;
+
+  static VariantTable build(VariantEntries read);
 
   // The slot holding form, or the empty slot where it would go.
   size_t probe(std::string_view form, uint32_t hash) const;
