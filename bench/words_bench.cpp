@@ -97,8 +97,7 @@ static void BM_CountWordFreq(benchmark::State& state) {
 }
 BENCHMARK(BM_CountWordFreq)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
-// The first count with a table, or one with a table changed just now: the table is read and its
-// look-up built each time.
+// The first count with a table, or one with a table changed just now: the table is read each time.
 static void BM_CountWordFreqTableJustChanged(benchmark::State& state) {
   const CountFixture& f = settledFixture();
   int words = 0;

@@ -43,29 +43,20 @@ VariantEntries VariantEntries::read(FILE* f, uint64_t fileSize) {
   const size_t count = std::fread(entries.text_.get(), kVariantEntrySize, size / kVariantEntrySize, f);
   std::memset(entries.text_.get() + count * kVariantEntrySize, 0, 16);
   entries.forms_.reserve(count);
-  entries.baseLength_.assign(count, kBaseUnread);
+  entries.baseLength_.resize(count);
   const Keystream key(true);
+  auto unscramble = [&key](char* field, size_t at) {
+    const auto* stored = reinterpret_cast<const unsigned char*>(field);
+    return key.text(stored, kVariantFieldSize, kVariantFieldSize, at, field);
+  };
   for (size_t i = 0; i < count; ++i) {
     const size_t at = i * kVariantEntrySize;
     char* form = entries.text_.get() + at;
-    const auto* stored = reinterpret_cast<const unsigned char*>(form);
-    entries.forms_.emplace_back(form, key.text(stored, kVariantFieldSize, kVariantFieldSize, at, form));
+    entries.forms_.emplace_back(form, unscramble(form, at));
+    entries.baseLength_[i] = static_cast<uint8_t>(unscramble(form + kVariantFieldSize, at + kVariantFieldSize));
   }
   return entries;
 }
-
-std::string_view VariantEntries::base(size_t i) {
-  char* base = text_.get() + i * kVariantEntrySize + kVariantFieldSize;
-  if (baseLength_[i] == kBaseUnread) {
-    static const Keystream key(true);
-    const uint64_t at = i * kVariantEntrySize + kVariantFieldSize;
-    baseLength_[i] = static_cast<uint8_t>(
-        key.text(reinterpret_cast<const unsigned char*>(base), kVariantFieldSize, kVariantFieldSize, at, base));
-  }
-  return std::string_view(base, baseLength_[i]);
-}
-
-VariantTable VariantTable::load(const char* gbkPath) { return build(VariantEntries::read(gbkPath)); }
 
 namespace {
 
@@ -88,38 +79,38 @@ struct FileVersion {
 int64_t nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
 // The last table read, with the version of its file. Counts may run on several threads.
-struct SharedTable {
+struct SharedEntries {
   std::mutex lock;
   FileVersion version{};
-  std::shared_ptr<const VariantTable> table;
+  std::shared_ptr<const VariantEntries> entries;
 };
-SharedTable g_shared;
+SharedEntries g_shared;
 
 }  // namespace
 
-std::shared_ptr<const VariantTable> VariantTable::shared(const char* gbkPath) {
+std::shared_ptr<const VariantEntries> VariantEntries::shared(const char* gbkPath) {
   const OpenFile f = openTable(gbkPath);
   struct stat st;
-  if (f == nullptr || fstat(fileno(f.get()), &st) != 0) return std::make_shared<const VariantTable>();
+  if (f == nullptr || fstat(fileno(f.get()), &st) != 0) return std::make_shared<const VariantEntries>();
   const FileVersion version = FileVersion::of(st);
   {
     const std::lock_guard<std::mutex> hold(g_shared.lock);
-    if (g_shared.table != nullptr && g_shared.version == version) return g_shared.table;
+    if (g_shared.entries != nullptr && g_shared.version == version) return g_shared.entries;
   }
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
-  auto table = std::make_shared<const VariantTable>(build(VariantEntries::read(f.get(), static_cast<uint64_t>(st.st_size))));
+  auto entries = std::make_shared<const VariantEntries>(read(f.get(), static_cast<uint64_t>(st.st_size)));
   if (nanoseconds(version.changed) + kVariantSettleNs <= nanoseconds(now)) {
     const std::lock_guard<std::mutex> hold(g_shared.lock);
     g_shared.version = version;
-    g_shared.table = table;
+    g_shared.entries = entries;
   }
-  return table;
+  return entries;
 }
 
-VariantTable VariantTable::build(VariantEntries read) {
+VariantTable VariantTable::load(const char* gbkPath) {
   VariantTable table;
-  table.entries_ = std::move(read);
+  table.entries_ = VariantEntries::read(gbkPath);
   const size_t entries = table.entries_.size();
   size_t slots = 64;
   while (slots < entries * 2) slots <<= 1;
@@ -146,12 +137,8 @@ size_t VariantTable::probe(std::string_view form, uint32_t hash) const {
 }
 
 const std::string_view* VariantTable::baseOf(std::string_view form) const {
-  return baseOf(form, TextIds::keyOf(form).hash);
-}
-
-const std::string_view* VariantTable::baseOf(std::string_view form, uint32_t hash) const {
   if (slots_.empty()) return nullptr;
-  const Slot& slot = slots_[probe(form, hash)];
+  const Slot& slot = slots_[probe(form, TextIds::keyOf(form).hash)];
   return slot.id == kNoId ? nullptr : &bases_[slot.id];
 }
 

@@ -20,8 +20,7 @@ constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as n
 // read sooner than this after its file's last change is not kept for the next count.
 constexpr int64_t kVariantSettleNs = 3'000'000'000;
 
-// The entries of a variant file in file order, read in one go. A form is unscrambled when the file
-// is read, a base only when it is asked for: most forms are never looked at twice.
+// The entries of a variant file in file order, read and unscrambled in one go.
 class VariantEntries {
  public:
   // A missing or unreadable file gives no entries. A trailing piece shorter than an entry is
@@ -29,19 +28,21 @@ class VariantEntries {
   static VariantEntries read(const char* gbkPath);
   // The same from an open file of the given size.
   static VariantEntries read(FILE* file, uint64_t size);
+  // The same, kept for the next call: a file that has not changed since is not read again.
+  static std::shared_ptr<const VariantEntries> shared(const char* gbkPath);
 
   size_t size() const { return forms_.size(); }
   // Forms and bases have at least fifteen readable bytes after their end (see
   // TextIds::keyOfPadded).
   std::string_view form(size_t i) const { return forms_[i]; }
-  // Unscrambles the base in place the first time.
-  std::string_view base(size_t i);
+  std::string_view base(size_t i) const {
+    return {text_.get() + i * kVariantEntrySize + kVariantFieldSize, baseLength_[i]};
+  }
 
  private:
-  std::unique_ptr<char[]> text_;  // the file and sixteen spare bytes, forms unscrambled
+  std::unique_ptr<char[]> text_;  // the file and sixteen spare bytes, unscrambled
   std::vector<std::string_view> forms_;
-  std::vector<uint8_t> baseLength_;  // by entry, kBaseUnread until unscrambled
-  static constexpr uint8_t kBaseUnread = 0xff;
+  std::vector<uint8_t> baseLength_;  // by entry
 };
 
 // Loaded once and asked once per distinct word: the forms are found through an open-addressing
@@ -49,15 +50,11 @@ class VariantEntries {
 class VariantTable {
  public:
   static VariantTable load(const char* gbkPath);
-  // The same, kept for the next call: a file that has not changed since is not read again.
-  static std::shared_ptr<const VariantTable> shared(const char* gbkPath);
 
   bool empty() const { return bases_.empty(); }
   size_t size() const { return bases_.size(); }
   // The base of a form, or null when the form is not in the table.
   const std::string_view* baseOf(std::string_view form) const;
-  // The same for a form whose hash is known (TextIds::Key::hash).
-  const std::string_view* baseOf(std::string_view form, uint32_t hash) const;
 
  private:
   struct Slot {
@@ -65,8 +62,6 @@ class VariantTable {
     uint32_t id;  // kNoId for an empty slot
   };
   static constexpr uint32_t kNoId = 0xffffffffu;
-
-  static VariantTable build(VariantEntries read);
 
   // The slot holding form, or the empty slot where it would go.
   size_t probe(std::string_view form, uint32_t hash) const;

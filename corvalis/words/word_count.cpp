@@ -332,13 +332,11 @@ class Tally {
   }
 
   // The result store: words in byte order with their question lists, and the count order.
-  void finish(const VariantTable& variants, WordCount* out) {
+  void finish(const VariantEntries& variants, WordCount* out) {
     const uint32_t n = static_cast<uint32_t>(tokens_.size());
     std::vector<std::string_view> wordOf(n);
-    for (uint32_t t = 0; t < n; ++t) {
-      const std::string_view token = tokens_.text(t);
-      wordOf[t] = foldedWord(token, variants.baseOf(token, tokens_.hashOf(t)));
-    }
+    for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
+    foldVariants(variants, wordOf);
 
     // Tokens in byte order of their words: the tokens of one word come together and make one entry.
     std::vector<SortKey> sorted(n);
@@ -402,6 +400,49 @@ class Tally {
   struct Pair {
     uint32_t token;
     int32_t question;
+  };
+
+  // Every form of the table is looked up among the tokens; a form's first entry counts. Most
+  // forms are no token: a small filter of the tokens' hashes turns them away, and the slots of
+  // the others are fetched a batch at a time before they are probed.
+  void foldVariants(const VariantEntries& variants, std::vector<std::string_view>& wordOf) const {
+    const HashFilter filter(tokens_);
+    std::vector<uint8_t> looked(wordOf.size(), 0);
+    constexpr size_t kBatch = 32;
+    TextIds::Key keys[kBatch];
+    size_t forms[kBatch];
+    for (size_t i = 0; i < variants.size();) {
+      size_t passed = 0;
+      for (const size_t end = std::min(i + kBatch, variants.size()); i < end; ++i) {
+        keys[passed] = TextIds::keyOfPadded(variants.form(i));
+        forms[passed] = i;
+        passed += filter.mayHold(keys[passed].hash);
+      }
+      for (size_t k = 0; k < passed; ++k) tokens_.prefetch(keys[k]);
+      for (size_t k = 0; k < passed; ++k) {
+        const uint32_t t = tokens_.find(keys[k]);
+        if (t == TextIds::kNone || looked[t]) continue;
+        looked[t] = 1;
+        const std::string_view base = variants.base(forms[k]);
+        wordOf[t] = foldedWord(wordOf[t], &base);
+      }
+    }
+  }
+
+  // One bit per hash value's low bits, set for the hashes of the tokens: at a bit per eight tokens it
+  // stays in the first-level cache and turns most texts that are no token away.
+  class HashFilter {
+   public:
+    explicit HashFilter(const TextIds& texts) : bits_(std::bit_ceil(std::max<size_t>(texts.size() / 8, 64))) {
+      for (uint32_t t = 0; t < texts.size(); ++t) {
+        const uint32_t h = texts.hashOf(t);
+        bits_[(h / 64) & (bits_.size() - 1)] |= uint64_t{1} << (h % 64);
+      }
+    }
+    bool mayHold(uint32_t h) const { return (bits_[(h / 64) & (bits_.size() - 1)] >> (h % 64) & 1) != 0; }
+
+   private:
+    std::vector<uint64_t> bits_;
   };
 
   TextIds tokens_;
@@ -491,7 +532,7 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
     recordProgress(progress, q, total, &lastSent);
   }
   if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
-  tally.finish(*VariantTable::shared(variantPath), &g_count);
+  tally.finish(*VariantEntries::shared(variantPath), &g_count);
   return static_cast<int>(g_count.byWord.size());
 }
 
