@@ -325,8 +325,6 @@ class Tally {
       TextIds::Entry& e = tokens_.add(keys[i]);
       if (e.mark == q) continue;  // a token once per question: the mark is its last question
       e.mark = q;
-      if (e.id == questionsOf_.size()) questionsOf_.push_back(0);
-      ++questionsOf_[e.id];
       pairs_.push_back({e.id, q});
     }
   }
@@ -337,6 +335,8 @@ class Tally {
     std::vector<std::string_view> wordOf(n);
     for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
     foldVariants(variants, wordOf);
+    std::vector<uint32_t> questionsOf(n, 0);  // by token
+    for (const Pair& p : pairs_) ++questionsOf[p.token];
 
     // Tokens in byte order of their words: the tokens of one word come together and make one entry.
     std::vector<SortKey> sorted(n);
@@ -352,7 +352,7 @@ class Tally {
       }
       const uint32_t w = static_cast<uint32_t>(out->byWord.size() - 1);
       wordOfToken[sorted[i].id] = w;
-      out->byWord[w].count += questionsOf_[sorted[i].id];  // more than its questions when tokens fold together
+      out->byWord[w].count += questionsOf[sorted[i].id];  // more than its questions when tokens fold together
     }
 
     // Each word's list gets room for its tokens' questions; the pairs go there in question order.
@@ -446,7 +446,6 @@ class Tally {
   };
 
   TextIds tokens_;
-  std::vector<uint32_t> questionsOf_;  // by token: how many questions hold it
   std::vector<Pair> pairs_;
 };
 
