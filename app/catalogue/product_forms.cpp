@@ -3,6 +3,7 @@
 #include <QFrame>
 
 #include "catalogue/main_commands.h"
+#include "forms/practice_launch.h"
 #include "grammar/view/grammar_view.h"
 #include "program/program_state.h"
 #include "shell/messages.h"
@@ -312,6 +313,8 @@ MainForm* showMainWindow(int mode) {
     // Shown once its start page has loaded: the window has something to show, and its first
     // paint, long on the window's thread, no longer holds back the page's load.
     QObject::connect(form, &MainForm::startPageArrived, form, &QWidget::show, Qt::SingleShotConnection);
+    QObject::connect(form, &MainForm::startPageLoaded, form, [form] { preparePracticeView(form); },
+                     Qt::SingleShotConnection);
   }
   return form;
 }

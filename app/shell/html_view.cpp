@@ -260,22 +260,77 @@ QUrl HtmlView::pageUrl(const QString& address) {
   return url;
 }
 
+namespace {
+struct Spare {
+  QPointer<HtmlView> view;
+  QUrl url;
+  QString installDir;  // pages are served from it
+  bool ready = false;
+};
+Spare& spare() {
+  static Spare s;
+  return s;
+}
+}  // namespace
+
+void HtmlView::prepareSpare(const QUrl& url, QWidget* owner) {
+  Spare& s = spare();
+  if (owner == nullptr || (s.view && (!s.ready || spareReady(url)))) return;
+  delete s.view.data();  // ready with another page or install: of no use any more
+  auto* view = new HtmlView(owner);
+  view->hide();
+  s = {view, url, programState().InstallDir, false};
+  view->loadThen(url, [view](bool ok) {
+    if (spare().view != view) return;
+    if (ok) {
+      spare().ready = true;
+    } else {
+      spare().view = nullptr;
+      view->deleteLater();
+    }
+  });
+}
+
+bool HtmlView::spareReady(const QUrl& url) {
+  const Spare& s = spare();
+  return s.view && s.ready && s.url == url && s.installDir == programState().InstallDir;
+}
+
+HtmlView* HtmlView::takeSpare(const QUrl& url, QWidget* parent) {
+  if (!spareReady(url)) return nullptr;
+  HtmlView* view = std::exchange(spare(), {}).view;
+  view->setParent(parent);
+  view->show();
+  view->untouched_ = url;
+  return view;
+}
+
+void HtmlView::sendHeld(const std::function<void(bool)>& done, bool ok) {
+  holding_ = false;
+  if (done) done(ok);
+  // Scripts sent while the page was loading were meant for it: after its own first edits.
+  while (!holding_ && !held_.isEmpty()) {
+    auto [script, answer] = held_.takeFirst();
+    runScript(script, answer);
+  }
+}
+
 void HtmlView::whenLoaded(std::function<void(bool)> done) {
   holding_ = true;
   auto once = std::make_shared<QMetaObject::Connection>();
   *once = connect(this, &QWebEngineView::loadFinished, this, [this, once, done](bool ok) {
     disconnect(*once);
-    holding_ = false;
-    if (done) done(ok);
-    // Scripts sent while the page was loading were meant for it: after its own first edits.
-    while (!holding_ && !held_.isEmpty()) {
-      auto [script, answer] = held_.takeFirst();
-      runScript(script, answer);
-    }
+    sendHeld(done, ok);
   });
 }
 
 void HtmlView::loadThen(const QUrl& url, std::function<void(bool)> done) {
+  if (std::exchange(untouched_, {}) == url && !url.isEmpty()) {
+    // A spare already shows it: finish as a load would, after what the caller sends next.
+    holding_ = true;
+    QMetaObject::invokeMethod(this, [this, done] { sendHeld(done, true); }, Qt::QueuedConnection);
+    return;
+  }
   whenLoaded(std::move(done));
   complete_ = false;
   load(url);
@@ -329,6 +384,7 @@ void HtmlView::armMouseDownByPrefix(const QString& prefix, const QStringList& on
 void HtmlView::armDocumentEvents() { call(QStringLiteral("armDocument"), {}); }
 
 void HtmlView::runScript(const QString& script, std::function<void(const QVariant&)> done) {
+  untouched_.clear();
   if (holding_) {
     held_.append({script, std::move(done)});
     return;

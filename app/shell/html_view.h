@@ -83,6 +83,16 @@ class HtmlView : public QWebEngineView {
   // A "file:///<InstallDir>/x" address maps to the local scheme; other addresses stay.
   static QUrl pageUrl(const QString& address);
 
+  // One hidden view kept ahead of need with `url` already loaded, so a window can take it
+  // instead of creating a view and waiting for a load. It lives under `owner` until taken.
+  // Nothing happens while one is being prepared or waits with this page.
+  static void prepareSpare(const QUrl& url, QWidget* owner);
+  // Whether a spare with `url` of the current install is loaded and waiting.
+  static bool spareReady(const QUrl& url);
+  // That spare moved into `parent`, or nullptr when none is ready. Its first loadThen of `url`
+  // finishes without loading again.
+  static HtmlView* takeSpare(const QUrl& url, QWidget* parent);
+
   // Navigates; `done` runs once the page has finished loading (false when it failed). Edits and
   // scripts sent meanwhile are held and sent after those `done` sends.
   void loadThen(const QUrl& url, std::function<void(bool)> done);
@@ -119,11 +129,13 @@ class HtmlView : public QWebEngineView {
  private:
   void call(const QString& function, const QVariantList& args);
   void ensureBridge();
+  void sendHeld(const std::function<void(bool)>& done, bool ok);
   QWebChannel* channel_;
   HtmlEventSink* sink_;
   bool complete_ = false;
   bool loading_ = false;
   bool holding_ = false;
+  QUrl untouched_;  // a spare's page, loaded and not yet edited
   QList<QPair<QString, std::function<void(const QVariant&)>>> held_;
 };
 

@@ -6,7 +6,11 @@
 //          questions' markup as its body; no channel, no page script, no marks. Timed from
 //          creating the view to the load finished and laid out.
 //   window the practice window as the launcher opens it (load, degree marks on, shown), timed
-//          from creating it to its page loaded, armed and marked, and laid out.
+//          from creating it to its page loaded, armed and marked, and laid out. As in the
+//          program, the view it takes was prepared at idle beforehand (after the start page or
+//          the previous practice window): the bench waits for it before timing.
+//   window_own_view  the same window with no view prepared (one opened before the prepared
+//          view is ready): it creates its view and loads the blank page itself.
 //   empty  the blank page alone in a plain web view: the fixed cost (creating a view, starting
 //          its page, one request and one layout) that both figures above contain.
 // Reported: the fastest repetition of each and their ratio (the machine is shared).
@@ -18,11 +22,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include "bench_support.h"
 #include "fixtures.h"
 #include "forms/choice_qt_form.h"
+#include "forms/practice_launch.h"
+#include "forms/practice_page.h"
 #include "program/gbk_text.h"
 #include "program/program_state.h"
 #include "shell/html_view.h"
@@ -92,10 +99,32 @@ const QString kLaidOut = QStringLiteral("document.body.scrollHeight");
 
 constexpr QSize kViewSize(1022, 640);
 
-qint64 openWindow(int n, QString* referencePage) {
+// Stands for the main window the launcher opens practice windows from.
+class MainWindow : public QWidget {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void QtFormUnloaded() {}  // what a closing practice window tells it
+};
+
+QWidget* mainWindow() {
+  static QWidget* w = new MainWindow;
+  return w;
+}
+
+// The view the launcher's window takes, prepared at idle as the program does.
+void prepareView() {
+  const QUrl blank = pellacor::PracticePage::blankPage(pellacor::programState().ProductMode);
+  if (!pellacor::HtmlView::spareReady(blank)) pellacor::preparePracticeView(mainWindow());
+  while (!pellacor::HtmlView::spareReady(blank)) waitFor([](std::function<void()> done) { QTimer::singleShot(20, done); });
+}
+
+qint64 openWindow(int n, QString* referencePage, bool prepared = true) {
+  prepareView();
+  if (!prepared) delete mainWindow()->findChild<pellacor::HtmlView*>();
   QElapsedTimer t;
   t.start();
   auto* form = new pellacor::ChoiceQtForm;
+  form->SetCallingForm(mainWindow());
   if (form->LoadChoiceQuiz("", "lib/newdedevir.dat", "", 0, {}, -1, -1, 2, n, false) != n) qFatal("page not built");
   form->ShowDegree(true);
   form->show();
@@ -115,6 +144,7 @@ qint64 openWindow(int n, QString* referencePage) {
   }
   form->close();
   QCoreApplication::processEvents();
+  prepareView();  // the next view, prepared at idle after the page was shown, before anything else is timed
   return ms;
 }
 
@@ -146,16 +176,18 @@ void BM_OpenPracticePage(benchmark::State& state) {
   if (!f.open(QIODevice::WriteOnly) || f.write(page.toUtf8()) < 0) qFatal("cannot write the reference page");
   f.close();
   openBare(relPath);
-  std::vector<double> empty, bare, window;
+  std::vector<double> empty, bare, window, ownView;
   for (auto _ : state) {
     empty.push_back(openBare(kBlankPage) / 1e6);
     bare.push_back(openBare(relPath) / 1e6);
     window.push_back(openWindow(n, nullptr) / 1e6);
+    ownView.push_back(openWindow(n, nullptr, false) / 1e6);
     state.SetIterationTime(window.back() / 1e3);
   }
   state.counters["empty_ms"] = bench::fastest(empty);
   state.counters["bare_ms"] = bench::fastest(bare);
   state.counters["window_ms"] = bench::fastest(window);
+  state.counters["window_own_view_ms"] = bench::fastest(ownView);
   state.counters["ratio"] = bench::fastest(window) / bench::fastest(bare);
 }
 BENCHMARK(BM_OpenPracticePage)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
@@ -170,5 +202,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  delete mainWindow();  // with the view it holds, before the web engine goes
   return 0;
 }
+
+#include "page_open_bench.moc"

@@ -22,6 +22,7 @@
 #include "forms/export_qt_form.h"
 #include "forms/find_text_dialog.h"
 #include "forms/modify_qt_form.h"
+#include "forms/practice_launch.h"
 #include "forms/practice_page.h"
 #include "forms/preset_degree_form.h"
 #include "forms/qt_filter_form.h"
@@ -180,7 +181,9 @@ void ChoiceQtForm::buildViews() {
   lbTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lbTime->hide();
 
-  wbQuiz = new HtmlView(this);
+  // The view prepared ahead, when there is one: it already shows the empty page.
+  wbQuiz = HtmlView::takeSpare(PracticePage::blankPage(programState().ProductMode), this);
+  if (wbQuiz == nullptr) wbQuiz = new HtmlView(this);
   wbQuiz->setObjectName(QStringLiteral("wbQuiz"));
   wbQuiz->setAccessibleName(QStringLiteral("题目"));
   wbQuiz->setAccessibleDescription(QStringLiteral("wbQuiz"));
@@ -297,6 +300,8 @@ int ChoiceQtForm::LoadQuizHtml() {
   pageReady_ = false;
   page_->load(windowTitle(), zoomPercent(zoomScale_), this, [this] {
     pageReady_ = true;
+    // The next window's view, in place of the one this window may have taken.
+    if (auto* mainWindow = qobject_cast<QWidget*>(calling_.data())) preparePracticeView(mainWindow);
     emit pageShown();
   });
   RefreshInfo();

@@ -1,8 +1,10 @@
 #include "forms/practice_launch.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "forms/choice_qt_form.h"
+#include "forms/practice_page.h"
 #include "forms/qt_selection_form.h"
 #include "program/program_state.h"
 #include "program/settings.h"
@@ -11,6 +13,15 @@
 namespace pellacor {
 
 using namespace practice;
+
+void preparePracticeView(QWidget* mainWindow) {
+  // Late enough not to compete with what was just shown (its first frame, the learner's first
+  // click), and long before a learner can have chosen questions.
+  constexpr int kIdleMs = 1000;
+  QTimer::singleShot(kIdleMs, mainWindow, [mainWindow] {
+    HtmlView::prepareSpare(PracticePage::blankPage(programState().ProductMode), mainWindow);
+  });
+}
 
 ChoiceQtForm* openPracticeWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())

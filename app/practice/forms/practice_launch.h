@@ -10,6 +10,10 @@ namespace pellacor {
 
 class ChoiceQtForm;
 
+// Prepares, a moment after the caller is done showing something (at idle), the view the next
+// practice window takes instead of creating and loading its own; it lives under `mainWindow`.
+void preparePracticeView(QWidget* mainWindow);
+
 // The open practice window, if any.
 ChoiceQtForm* openPracticeWindow();
 

@@ -16,6 +16,7 @@
 #include "forms/choice_qt_form.h"
 #include "forms/practice_dialogs.h"
 #include "forms/practice_launch.h"
+#include "forms/practice_page.h"
 #include "int_array_file.h"
 #include "program/gbk_text.h"
 #include "program/learner_files.h"
@@ -399,6 +400,51 @@ TEST_F(PracticeWindowTest, DegreesNotesAndPrinting) {
   form->close();
 }
 
+// Views prepared ahead: a window takes the one that is ready and fills that page, the next one is
+// prepared in its place, and a window opened while none is ready makes its own. Every page shows
+// and answers the learner.
+TEST_F(PracticeWindowTest, WindowsTakeTheViewPreparedAheadAndItIsReplaced) {
+  const QUrl blank = PracticePage::blankPage(mode_);
+  auto preparedView = [&] { return main_.findChild<HtmlView*>(); };
+  auto answers = [&](ChoiceQtForm* form, const QString& radio, int k, int choice) {
+    ASSERT_TRUE(waitFor([&] { return form->pageReady(); }, 2000));
+    pressInPage(form, radio);
+    EXPECT_TRUE(waitFor([&] { return form->session().anPageChoice[k] == choice; }));
+  };
+  preparePracticeView(&main_);
+  ASSERT_TRUE(waitFor([&] { return HtmlView::spareReady(blank); }));
+  HtmlView* spare = preparedView();
+  ASSERT_NE(spare, nullptr);
+  EXPECT_FALSE(spare->isVisible());
+  // Left in the prepared page, where a second load would wipe it.
+  spare->page()->runJavaScript(QStringLiteral("window.preparedAhead = 1"), kProgramWorld);
+
+  ChoiceQtForm* first = openForm();
+  EXPECT_EQ(first->quizView(), spare);
+  EXPECT_TRUE(spare->isVisible());
+  ChoiceQtForm* second = openForm();  // while the first is open
+  EXPECT_NE(second->quizView(), spare);
+  answers(first, "radio1-A", 0, 1);
+  EXPECT_EQ(test::pageValue(first->quizView(), "window.preparedAhead").toInt(), 1);
+  answers(second, "radio2-C", 1, 3);
+  EXPECT_EQ(test::pageValue(first->quizView(), "document.title").toString(), QStringLiteral("题目"));
+
+  // The first window's page shown, a view is prepared again for the next one.
+  ASSERT_TRUE(waitFor([&] { return HtmlView::spareReady(blank); }));
+  HtmlView* next = preparedView();
+  ASSERT_NE(next, nullptr);
+  second->close();
+  first->close();
+  QTest::qWait(50);
+  ChoiceQtForm* third = openForm();
+  EXPECT_EQ(third->quizView(), next);
+  answers(third, "radio1-A", 0, 1);
+  EXPECT_EQ(test::pageValue(third->quizView(), "document.querySelectorAll('table[id^=table]').length").toInt(), 6);
+  EXPECT_TRUE(waitFor([&] { return HtmlView::spareReady(blank) && preparedView() != nullptr; }));
+  third->close();
+  QTest::qWait(50);
+}
+
 // Runs `act` on the selection dialog once it is up.
 void whenSelection(std::function<void(QtSelectionForm*)> act) {
   auto* timer = new QTimer;
@@ -427,6 +473,9 @@ TEST(PracticeScreenshots, GrammarProductRun) {
   QDir().mkpath(s.LearnerDir + "/userbook_choice");
   test::MessageLog log(false);
   FakeMain main;
+  // As the program opens it: in the view prepared ahead.
+  preparePracticeView(&main);
+  ASSERT_TRUE(QTest::qWaitFor([] { return HtmlView::spareReady(PracticePage::blankPage(5)); }, 5000));
   auto* form = new ChoiceQtForm;
   form->SetCallingForm(&main);
   form->setContentCaption(QStringLiteral("专项练习：名词"));
