@@ -1,12 +1,16 @@
 // Counting the words of a large library with a full variant table; dictionary look-ups.
 #include <benchmark/benchmark.h>
 
+#include <utime.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_support.h"
@@ -14,6 +18,7 @@
 #include "fixtures.h"
 #include "qtlib/record.h"
 #include "words/keystream.h"
+#include "words/variant_table.h"
 #include "words/word_files_writer.h"
 
 using namespace corvalis;
@@ -59,24 +64,57 @@ struct CountFixture {
   }
 };
 
+namespace {
+
+// Made once, and left until its variant table is as old as a shipped one: read by the first
+// count, kept for the others.
+const CountFixture& settledFixture() {
+  static const CountFixture f;
+  static const bool settled = [] {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(kVariantSettleNs) + std::chrono::milliseconds(100));
+    return true;
+  }();
+  (void)settled;
+  return f;
+}
+
+int countWords(const CountFixture& f) {
+  int h = vcChoiceQtFile_Open(f.libPath.c_str(), "rb", 1);
+  const int words = vcChoiceQtFile_CountWordFreq(h, -1, f.variantPath.c_str(), nullptr);
+  vcChoiceQtFile_Close(h);
+  return words;
+}
+
+}  // namespace
+
+// Counting again with the shipped table, as the word tools do.
 static void BM_CountWordFreq(benchmark::State& state) {
-  CountFixture f;
+  const CountFixture& f = settledFixture();
   if (!f.error.empty()) state.SkipWithError(f.error.c_str());
   int words = 0;
-  for (auto _ : state) {
-    int h = vcChoiceQtFile_Open(f.libPath.c_str(), "rb", 1);
-    words = vcChoiceQtFile_CountWordFreq(h, -1, f.variantPath.c_str(), nullptr);
-    vcChoiceQtFile_Close(h);
-    benchmark::DoNotOptimize(words);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(words = countWords(f));
   state.counters["words"] = words;
 }
 BENCHMARK(BM_CountWordFreq)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
+// The first count with a table, or one with a table changed just now: the table is read each time.
+static void BM_CountWordFreqTableJustChanged(benchmark::State& state) {
+  const CountFixture& f = settledFixture();
+  int words = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    utime(f.variantPath.c_str(), nullptr);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(words = countWords(f));
+  }
+  state.counters["words"] = words;
+}
+BENCHMARK(BM_CountWordFreqTableJustChanged)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
+
 // The reference for the count: the same library opened, its records read in the same blocks and
 // each choice unscrambled byte by byte up to its terminator and summed. No counting can do less.
 static void BM_CountWordFreqReferenceOnePass(benchmark::State& state) {
-  CountFixture f;
+  const CountFixture& f = settledFixture();
   const Keystream key(true);
   std::vector<unsigned char> block(256 * kRecordSize);
   uint64_t sum = 0;

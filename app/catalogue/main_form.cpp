@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QScreen>
+#include <QTimer>
 
 #include "catalogue/main_commands.h"
 #include "program/gbk_text.h"
@@ -160,8 +161,6 @@ StartPageBody MainForm::readStartPage() const {
 }
 
 void MainForm::armStartPage() {
-  emit startPageArrived();
-  QApplication::restoreOverrideCursor();
   // Everything in one pass, no answer awaited in between: "lkbStartGrm" enters; mode 6 hides the
   // "lkb" elements it does not arm.
   wbContent->armMouseDownByPrefix(QStringLiteral("lkb"), startPageArmedIds(mode_));
@@ -176,9 +175,30 @@ void MainForm::armStartPage() {
                      "e.addEventListener('click',function(ev){ev.preventDefault();});})"));
   // The answer to this comes after every edit above, so the page is ready when it arrives.
   wbContent->runScript(QStringLiteral("1"), [this](const QVariant&) {
-    startPageShown_ = true;
-    emit startPageLoaded();
+    startPageArmed_ = true;
+    finishStartPage();
   });
+  // Sent before the window is shown: the page makes its edits while the window is shown and
+  // painted, and its first picture already has them.
+  emit startPageArrived();
+  QApplication::restoreOverrideCursor();
+}
+
+bool MainForm::event(QEvent* e) {
+  const bool done = QWidget::event(e);
+  if (e->type() == QEvent::Paint && !painted_) {
+    painted_ = true;
+    // After the paint has reached the screen.
+    QTimer::singleShot(0, this, &MainForm::finishStartPage);
+  }
+  return done;
+}
+
+void MainForm::finishStartPage() {
+  // Shown: the page is ready and the window, when it is on screen, has been painted.
+  if (startPageShown_ || !startPageArmed_ || (isVisible() && !painted_)) return;
+  startPageShown_ = true;
+  emit startPageLoaded();
 }
 
 void MainForm::EHtmlEventHandler() {

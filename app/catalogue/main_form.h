@@ -75,8 +75,8 @@ class MainForm : public QWidget {
   Q_INVOKABLE void btSearchInQt_click();
 
  signals:
-  void startPageArrived();  // the start page's page has loaded with its text; arming follows
-  void startPageLoaded();
+  void startPageArrived();  // the start page's page has loaded with its text; its edits are sent
+  void startPageLoaded();   // the start page is ready and the window painted
   void mainViewShown();
 
  protected:
@@ -88,6 +88,7 @@ class MainForm : public QWidget {
   virtual void applySmallScreenLayout() = 0;  // ChangeTo600
   virtual QString helpFile() const = 0;
 
+  bool event(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override { e->accept(); }
   void mouseMoveEvent(QMouseEvent* e) override;
@@ -109,6 +110,7 @@ class MainForm : public QWidget {
   void popupTreeMenu(const QPoint& globalPos, bool bookSelected);
   StartPageBody readStartPage() const;  // the start page's text, or the built-in one
   void armStartPage();
+  void finishStartPage();  // startPageLoaded() once the page is armed and the window painted
   void connectPageEvents(HtmlView* view);
   // Puts `view` (a page prepared while the start page showed) where wbContent is.
   void replaceContentView(HtmlView* view);
@@ -128,6 +130,8 @@ class MainForm : public QWidget {
   QString destDir_;
   QString eventType_, eventId_, eventName_, eventValue_;
   bool startPageShown_ = false;
+  bool startPageArmed_ = false;
+  bool painted_ = false;
   QString startPageProblem_;
   bool mainViewEntered_ = false;
   bool mainViewReady_ = false;

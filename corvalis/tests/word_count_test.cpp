@@ -1,7 +1,13 @@
 // Word-frequency counting: which words a choice yields, and the two orders of the result.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +131,44 @@ TEST(WordCount, BothOrdersWithListsAndStableTies) {
       {"pie", {2, 3}}, {"zebra", {1, 2}}, {"ab\xb0\xa1", {1}},
   };
   EXPECT_EQ(readAll(1), byCount);
+}
+
+// The table is kept between counts only while its file stays as it was read. A rewrite in place
+// keeps the size, and the modification time is set back to what it was: only the change time
+// tells the versions apart. The first rewrite falls within the time a fresh file is never kept.
+TEST(WordCount, AChangedVariantTableGivesTheNewCounts) {
+  TempDir dir;
+  const std::string path = dir.file("vary_word.idx");
+  auto rewriteInPlace = [&](const std::string& base) {
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    std::string bytes, error;
+    ASSERT_TRUE(buildVariantTable({{"walked", base}}, &bytes, &error)) << error;
+    ASSERT_EQ(static_cast<off_t>(bytes.size()), before.st_size);
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    EXPECT_EQ(std::fclose(f), 0);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  auto countedWord = [&] {
+    EXPECT_EQ(countLibrary(dir, {withChoices({"walked"})}, path.c_str()), 1);
+    return readAll(0).at(0).word;
+  };
+  std::string error;
+  ASSERT_TRUE(writeVariantTable(path, {{"walked", "walk"}}, &error)) << error;
+  EXPECT_EQ(countedWord(), "walk");
+  rewriteInPlace("wade");
+  EXPECT_EQ(countedWord(), "wade");
+  std::this_thread::sleep_for(std::chrono::nanoseconds(kVariantSettleNs) + std::chrono::milliseconds(100));
+  EXPECT_EQ(countedWord(), "wade");  // now kept
+  rewriteInPlace("wake");
+  EXPECT_EQ(countedWord(), "wake");
+  ASSERT_TRUE(writeVariantTable(path, {{"walked", "wane"}}, &error)) << error;  // a new file by the same name
+  EXPECT_EQ(countedWord(), "wane");
+  EXPECT_EQ(countLibrary(dir, {withChoices({"walked"})}, dir.file("missing.idx").c_str()), 1);
+  EXPECT_EQ(readAll(0).at(0).word, "walked");
 }
 
 TEST(WordCount, LongWordsSharingTheirStartKeepByteOrder) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,27 +15,34 @@ namespace corvalis {
 constexpr int kVariantEntrySize = 64;
 constexpr int kVariantFieldSize = 32;           // 31 bytes of text at most, then the terminator
 constexpr size_t kVariantMaxEntries = 1000000;  // a larger file is refused as not a variant table
+// A file changed again within this long may keep the times it had: file systems round their times
+// (some to two seconds) and the kernel stamps them from a clock that runs a tick behind. A table
+// read sooner than this after its file's last change is not kept for the next count.
+constexpr int64_t kVariantSettleNs = 3'000'000'000;
 
-// The entries of a variant file in file order, read in one go. A form is unscrambled when the file
-// is read, a base only when it is asked for: most forms are never looked at twice.
+// The entries of a variant file in file order, read and unscrambled in one go.
 class VariantEntries {
  public:
   // A missing or unreadable file gives no entries. A trailing piece shorter than an entry is
   // ignored.
   static VariantEntries read(const char* gbkPath);
+  // The same from an open file of the given size.
+  static VariantEntries read(FILE* file, uint64_t size);
+  // The same, kept for the next call: a file that has not changed since is not read again.
+  static std::shared_ptr<const VariantEntries> shared(const char* gbkPath);
 
   size_t size() const { return forms_.size(); }
   // Forms and bases have at least fifteen readable bytes after their end (see
   // TextIds::keyOfPadded).
   std::string_view form(size_t i) const { return forms_[i]; }
-  // Unscrambles the base in place the first time.
-  std::string_view base(size_t i);
+  std::string_view base(size_t i) const {
+    return {text_.get() + i * kVariantEntrySize + kVariantFieldSize, baseLength_[i]};
+  }
 
  private:
-  std::unique_ptr<char[]> text_;  // the file and sixteen spare bytes, forms unscrambled
+  std::unique_ptr<char[]> text_;  // the file and sixteen spare bytes, unscrambled
   std::vector<std::string_view> forms_;
-  std::vector<uint8_t> baseLength_;  // by entry, kBaseUnread until unscrambled
-  static constexpr uint8_t kBaseUnread = 0xff;
+  std::vector<uint8_t> baseLength_;  // by entry
 };
 
 // Loaded once and asked once per distinct word: the forms are found through an open-addressing

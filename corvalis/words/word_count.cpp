@@ -330,11 +330,13 @@ class Tally {
   }
 
   // The result store: words in byte order with their question lists, and the count order.
-  void finish(VariantEntries& variants, WordCount* out) {
+  void finish(const VariantEntries& variants, WordCount* out) {
     const uint32_t n = static_cast<uint32_t>(tokens_.size());
     std::vector<std::string_view> wordOf(n);
     for (uint32_t t = 0; t < n; ++t) wordOf[t] = tokens_.text(t);
     foldVariants(variants, wordOf);
+    std::vector<uint32_t> questionsOf(n, 0);  // by token
+    for (const Pair& p : pairs_) ++questionsOf[p.token];
 
     // Tokens in byte order of their words: the tokens of one word come together and make one entry.
     std::vector<SortKey> sorted(n);
@@ -348,29 +350,39 @@ class Tally {
         out->byWord.push_back({static_cast<uint32_t>(out->chars.size()), static_cast<uint32_t>(word.size()), 0, 0});
         out->chars.append(word);
       }
-      wordOfToken[sorted[i].id] = static_cast<uint32_t>(out->byWord.size() - 1);
+      const uint32_t w = static_cast<uint32_t>(out->byWord.size() - 1);
+      wordOfToken[sorted[i].id] = w;
+      out->byWord[w].count += questionsOf[sorted[i].id];  // more than its questions when tokens fold together
     }
 
-    // The pairs by word, in question order: a counting sort keeps the order. A question comes
-    // twice in a word's list only when two of its tokens fold onto the word; the repeats lie side
-    // by side and are dropped as the lists move down.
-    const size_t words = out->byWord.size();
-    std::vector<uint32_t> next(words + 1, 0);
-    for (Pair& p : pairs_) {
-      p.token = wordOfToken[p.token];  // now the word
-      ++next[p.token + 1];
+    // Each word's list gets room for its tokens' questions; the pairs go there in question order.
+    // A question comes twice to a word only when two of its tokens fold onto the word: the second
+    // time is dropped, and the lists close up after.
+    struct Filling {
+      uint32_t begin, next;  // of its room in questions
+      int32_t last;          // question
+    };
+    std::vector<Filling> filling(out->byWord.size());
+    uint32_t room = 0;
+    for (size_t w = 0; w < out->byWord.size(); ++w) {
+      filling[w] = {room, room, -1};
+      room += out->byWord[w].count;
     }
-    for (size_t w = 1; w <= words; ++w) next[w] += next[w - 1];
-    out->questions.resize(pairs_.size());
+    out->questions.resize(room);
     int32_t* questions = out->questions.data();
-    for (const Pair& p : pairs_) questions[next[p.token]++] = p.question;
-    uint32_t written = 0, begin = 0, most = 0;
-    for (size_t w = 0; w < words; ++w) {
+    for (const Pair& p : pairs_) {
+      Filling& f = filling[wordOfToken[p.token]];
+      if (f.last == p.question) continue;
+      f.last = questions[f.next++] = p.question;
+    }
+    uint32_t written = 0, most = 0;
+    for (size_t w = 0; w < out->byWord.size(); ++w) {
       WordEntry& e = out->byWord[w];
+      const Filling& f = filling[w];
       e.first = written;
-      for (int32_t last = -1; begin < next[w]; ++begin)
-        if (questions[begin] != last) last = questions[written++] = questions[begin];
-      e.count = written - e.first;
+      e.count = f.next - f.begin;
+      if (written != f.begin) std::memmove(questions + written, questions + f.begin, e.count * sizeof *questions);
+      written += e.count;
       most = std::max(most, e.count);
     }
     out->questions.resize(written);
@@ -393,7 +405,7 @@ class Tally {
   // Every form of the table is looked up among the tokens; a form's first entry counts. Most
   // forms are no token: a small filter of the tokens' hashes turns them away, and the slots of
   // the others are fetched a batch at a time before they are probed.
-  void foldVariants(VariantEntries& variants, std::vector<std::string_view>& wordOf) const {
+  void foldVariants(const VariantEntries& variants, std::vector<std::string_view>& wordOf) const {
     const HashFilter filter(tokens_);
     std::vector<uint8_t> looked(wordOf.size(), 0);
     constexpr size_t kBatch = 32;
@@ -519,8 +531,7 @@ int vcChoiceQtFile_CountWordFreq(int h, int /*reserved*/, const char* variantPat
     recordProgress(progress, q, total, &lastSent);
   }
   if (q > 0) tally.addQuestion(batches[(q - 1) % 2].keys, batches[(q - 1) % 2].n, q - 1);
-  VariantEntries variants = VariantEntries::read(variantPath);
-  tally.finish(variants, &g_count);
+  tally.finish(*VariantEntries::shared(variantPath), &g_count);
   return static_cast<int>(g_count.byWord.size());
 }
 

@@ -19,7 +19,11 @@ QString readSetting(const QString& app, const QString& section, const QString& k
 
 bool writeSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
   QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("pellacor"), app);
-  s.setValue(settingsKey(section, key), value);
+  const QString name = settingsKey(section, key);
+  // A value already stored is not written again: every start stores the same locations and
+  // learner, and each write waits for the disk.
+  if (s.status() == QSettings::NoError && s.contains(name) && s.value(name).toString() == value) return true;
+  s.setValue(name, value);
   s.sync();  // written at once: nothing is cached between runs
   return s.status() == QSettings::NoError;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QSettings>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -245,6 +247,34 @@ TEST(Settings, FlagsAndMissingValues) {
   EXPECT_FALSE(settingFlag(QStringLiteral("0"), true));
   EXPECT_FALSE(settingFlag(QStringLiteral("False"), true));
   EXPECT_TRUE(settingFlag(QString(), true));
+}
+
+// Start-up stores the same values on every run: an unchanged value leaves the file as it is
+// (a write replaces it by a new file), a changed or new one is stored at once.
+TEST(Settings, AnUnchangedValueIsNotWrittenAgain) {
+  test::clearSettings();
+  const auto app = QStringLiteral("T");
+  const auto user = QStringLiteral("user");
+  ASSERT_TRUE(writeSetting(app, user, QStringLiteral("k"), QStringLiteral("值")));
+  const QByteArray file =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("pellacor"), app).fileName().toLocal8Bit();
+  auto inode = [&file] {
+    struct stat st {};
+    return ::stat(file.constData(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+  EXPECT_TRUE(writeSetting(app, user, QStringLiteral("k"), QStringLiteral("值")));
+  EXPECT_EQ(inode(), first);
+  EXPECT_TRUE(writeSetting(app, user, QStringLiteral("empty"), QString()));
+  const auto second = inode();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(writeSetting(app, user, QStringLiteral("empty"), QString()));
+  EXPECT_EQ(inode(), second);
+  EXPECT_TRUE(writeSetting(app, user, QStringLiteral("k"), QStringLiteral("新值")));
+  EXPECT_NE(inode(), second);
+  EXPECT_EQ(readSetting(app, user, QStringLiteral("k")), QStringLiteral("新值"));
+  EXPECT_EQ(readSetting(app, user, QStringLiteral("empty"), QStringLiteral("d")), QString());
 }
 
 }  // namespace
