@@ -34,6 +34,8 @@ class AppSchemeHandler : public QWebEngineUrlSchemeHandler {
  public:
   static AppSchemeHandler* instance();   // installed on the default profile at first use
   QString putBody(const QString& html);  // a token for pellacor://app/body/<token>
+  // Forgets markup that will not be fetched (its page is gone or replaced).
+  void dropBody(const QString& token) { bodies_.remove(token); }
   void requestStarted(QWebEngineUrlRequestJob* job) override;
 
  private:

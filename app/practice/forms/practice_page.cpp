@@ -1,5 +1,6 @@
 #include "forms/practice_page.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,6 +88,16 @@ PracticePage::PracticePage(HtmlView* view, const PracticeSession& session) : vie
   view_->setScriptPrelude(QStringLiteral("window.practice && practice.flush();"));
 }
 
+PracticePage::~PracticePage() {
+  // While the program ends, the handler may be gone with the web profile.
+  if (!QCoreApplication::closingDown()) dropRest();
+}
+
+// The rest of a page that was closed or replaced before it fetched it would stay held.
+void PracticePage::dropRest() {
+  if (!restToken_.isEmpty()) AppSchemeHandler::instance()->dropBody(std::exchange(restToken_, QString()));
+}
+
 QUrl PracticePage::blankPage(int productMode) {
   return HtmlView::localUrl(productMode == 5 ? QStringLiteral("grammarguide/zerovir_grammarqtblank.htm")
                                              : QStringLiteral("localwebpage/wordsqtblank.htm"));
@@ -149,9 +160,11 @@ void PracticePage::load(const QString& title, int zoomPercent, QObject* keys, st
         // screen follow (their chunks joined by NUL, which page text never holds).
         QStringList pieces = pagePieces(html);
         QStringList steps{practiceScript(), HtmlView::bodyHtmlScript(pieces.takeFirst())};
-        if (!pieces.isEmpty())
-          steps << callScript(QStringLiteral("insertRest"),
-                              {AppSchemeHandler::instance()->putBody(pieces.join(QChar(0)))});
+        dropRest();
+        if (!pieces.isEmpty()) {
+          restToken_ = AppSchemeHandler::instance()->putBody(pieces.join(QChar(0)));
+          steps << callScript(QStringLiteral("insertRest"), {restToken_});
+        }
         steps << callScript(QStringLiteral("background"), {QStringLiteral("#f8f8f8")});
         if (zoomPercent != 100) steps << callScript(QStringLiteral("zoom"), {zoomPercent});
         steps << callScript(QStringLiteral("armPage"), {});

@@ -23,6 +23,9 @@ class HtmlView;
 class PracticePage {
  public:
   PracticePage(HtmlView* view, const practice::PracticeSession& session);
+  ~PracticePage();
+  PracticePage(const PracticePage&) = delete;
+  PracticePage& operator=(const PracticePage&) = delete;
 
   // The empty page a product's questions are written into.
   static QUrl blankPage(int productMode);
@@ -89,6 +92,7 @@ class PracticePage {
   void insertAfter(const QString& after, const QString& tag, const QString& id, const QString& text,
                    const QVariantMap& styles);
   QString degreeImage(int degree) const;
+  void dropRest();
   void degreeEdits(bool show);
   QString degreeScript(bool show);  // the edits of showDegrees as one script
   void showEarlierChoice(const practice::PositionMark& m);
@@ -100,6 +104,7 @@ class PracticePage {
   QVariantList pass_;  // edits held by the outermost OnePass
   bool inPass_ = false;
   int loads_ = 0;
+  QString restToken_;                  // the questions past the first screen, until the page fetches them
   bool filled_ = false;                // the page of the latest load holds the session's questions
   std::optional<bool> degreesOnFill_;  // showDegrees asked before then
 };
