@@ -32,12 +32,16 @@
     waiting = [];
     window.practice.batch(edits);
   }
+  // Each chunk after the next frame: what is in the page is drawn before more comes, the first
+  // screen above all. A hidden page draws no frames; its window's next script brings the rest.
   function insertLater() {
-    setTimeout(function () {
-      if (restToken === null) return;
-      insertChunk();
-      if (restToken !== null) insertLater();
-    }, 0);
+    requestAnimationFrame(function () {
+      setTimeout(function () {
+        if (restToken === null) return;
+        insertChunk();
+        if (restToken !== null) insertLater();
+      }, 0);
+    });
   }
   function armed(e) {
     if (e.type === "radio" && e.tagName === "INPUT") return !!e.id;
