@@ -359,24 +359,22 @@ void HtmlView::ensureBridge() {
   if (isOwnOrigin(page()->url())) page()->runJavaScript(QString::fromUtf8(bridgeScript()), kProgramWorld);
 }
 
-namespace {
-QString bridgeCall(const QString& function, const QVariantList& args) {
-  QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  return QStringLiteral("window.pellacor && pellacor.%1.apply(null, %2)").arg(function, json);
+QString HtmlView::scriptCall(const QString& module, const QString& function, const QVariantList& args) {
+  const QString json =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
+  return QStringLiteral("window.%1 ? %1.%2.apply(null, %3) : null").arg(module, function, json);
 }
-}  // namespace
 
-void HtmlView::call(const QString& function, const QVariantList& args) { runScript(bridgeCall(function, args)); }
+void HtmlView::call(const QString& function, const QVariantList& args) {
+  runScript(scriptCall(QStringLiteral("pellacor"), function, args));
+}
 
 QString HtmlView::bodyHtmlScript(const QString& html) {
-  return bridgeCall(QStringLiteral("loadBody"), {AppSchemeHandler::instance()->putBody(html)});
+  return scriptCall(QStringLiteral("pellacor"), QStringLiteral("loadBody"), {AppSchemeHandler::instance()->putBody(html)});
 }
 
 void HtmlView::setBodyHtml(const QString& html) { runScript(bodyHtmlScript(html)); }
 void HtmlView::setElementText(const QString& id, const QString& text) { call(QStringLiteral("setText"), {id, text}); }
-void HtmlView::setElementStyle(const QString& id, const QString& property, const QString& value) {
-  call(QStringLiteral("setStyle"), {id, property, value});
-}
 void HtmlView::armMouseDown(const QString& id) { call(QStringLiteral("arm"), {id}); }
 void HtmlView::armMouseDownByPrefix(const QString& prefix, const QStringList& only) {
   call(QStringLiteral("armPrefix"), {prefix, only.isEmpty() ? QVariant() : QVariant(only)});
@@ -394,12 +392,6 @@ void HtmlView::runScript(const QString& script, std::function<void(const QVarian
                         [self, done](const QVariant& v) {
                           if (self && done) done(v);
                         });
-}
-
-void HtmlView::elementIds(const QString& prefix, std::function<void(const QStringList&)> done) {
-  QString json = QString::fromUtf8(QJsonDocument(QJsonArray{prefix}).toJson(QJsonDocument::Compact));
-  runScript(QStringLiteral("window.pellacor ? pellacor.ids.apply(null, %1) : []").arg(json),
-            [done](const QVariant& v) { done(v.toStringList()); });
 }
 
 }  // namespace pellacor

@@ -112,15 +112,14 @@ class HtmlView : public QWebEngineView {
   void setBodyHtml(const QString& html);
   // The script statement setBodyHtml sends, for a caller that sends it with more in one script.
   static QString bodyHtmlScript(const QString& html);
+  // The statement calling `module.function(args...)` of a page script module, null without it.
+  static QString scriptCall(const QString& module, const QString& function, const QVariantList& args);
   void setElementText(const QString& id, const QString& text);
-  void setElementStyle(const QString& id, const QString& property, const QString& value);
   void armMouseDown(const QString& id);
   // Every element whose id begins with prefix; with `only` given, just those ids, the others hidden.
   void armMouseDownByPrefix(const QString& prefix, const QStringList& only);
   void armDocumentEvents();
 
-  // Ids of the page's elements that begin with prefix, given to `done`.
-  void elementIds(const QString& prefix, std::function<void(const QStringList&)> done);
   // Runs script after the edits sent before it; the answer is dropped if this view is gone by then.
   void runScript(const QString& script, std::function<void(const QVariant&)> done = {});
   // A statement every script sent by runScript runs first (e.g. bringing the page up to date).

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -61,10 +59,7 @@ QTreeWidget* GrammarTools::markedTree() const { return grammar_->ensureTree(kMar
 QTreeWidget* GrammarTools::resultTree() const { return grammar_->ensureTree(kResultTree); }
 
 void GrammarTools::page(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
-  QString json = QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
-  view_->runScript(
-      QStringLiteral("window.pellacorGrammar ? pellacorGrammar.%1.apply(null, %2) : null").arg(function, json),
-      std::move(done));
+  view_->runScript(HtmlView::scriptCall(QStringLiteral("pellacorGrammar"), function, args), std::move(done));
 }
 
 void GrammarTools::selectTab(const QString& key) {

@@ -107,6 +107,7 @@
     },
     remove: function (id) { var e = byId(id); if (e) e.parentNode.removeChild(e); },
     text: function (id) { var e = byId(id); return e ? e.textContent : null; },
+    texts: function (ids) { return ids.map(window.practice.text); },
     exists: function (id) { return !!byId(id); },
     zoom: function (percent) { document.body.style.zoom = percent + "%"; },
     background: function (color) { document.body.style.backgroundColor = color; },

@@ -2,8 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QStringMatcher>
 #include <QWidget>
 
@@ -25,10 +23,6 @@ const QString& practiceScript() {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }();
   return script;
-}
-
-QString json(const QVariantList& args) {
-  return QString::fromUtf8(QJsonDocument(QJsonArray::fromVariantList(args)).toJson(QJsonDocument::Compact));
 }
 
 QString commentText(const QString& comment) {
@@ -104,7 +98,7 @@ QUrl PracticePage::blankPage(int productMode) {
 }
 
 QString PracticePage::callScript(const QString& function, const QVariantList& args) {
-  return QStringLiteral("window.practice && practice.%1.apply(null, %2)").arg(function, json(args));
+  return HtmlView::scriptCall(QStringLiteral("practice"), function, args);
 }
 
 void PracticePage::call(const QString& function, const QVariantList& args) {
@@ -120,14 +114,17 @@ PracticePage::OnePass::OnePass(PracticePage* page) : page_(page), outer_(!page->
 PracticePage::OnePass::~OnePass() {
   if (!outer_) return;
   page_->inPass_ = false;
+  if (const QString script = page_->takePass(); !script.isEmpty()) page_->view_->runScript(script);
+}
+
+QString PracticePage::takePass() {
   QVariantList calls;
-  calls.swap(page_->pass_);
-  if (!calls.isEmpty()) page_->call(QStringLiteral("batch"), {QVariant(calls)});
+  calls.swap(pass_);
+  return calls.isEmpty() ? QString() : callScript(QStringLiteral("batch"), {QVariant(calls)});
 }
 
 void PracticePage::value(const QString& function, const QVariantList& args, std::function<void(const QVariant&)> done) {
-  view_->runScript(QStringLiteral("window.practice ? practice.%1.apply(null, %2) : null").arg(function, json(args)),
-                   std::move(done));
+  view_->runScript(callScript(function, args), std::move(done));
 }
 
 void PracticePage::setStyles(const QString& id, const QVariantMap& styles) {
@@ -207,9 +204,7 @@ QString PracticePage::degreeScript(bool show) {
   inPass_ = true;
   degreeEdits(show);
   inPass_ = false;
-  QVariantList calls;
-  calls.swap(pass_);
-  return callScript(QStringLiteral("batch"), {QVariant(calls)});
+  return takePass();
 }
 
 void PracticePage::setDegree(int k, int n, int degree) {
@@ -371,12 +366,11 @@ void PracticePage::choiceExists(int k, int choice, std::function<void(bool)> don
 void PracticePage::checkChoice(int k, int choice) { call(QStringLiteral("check"), {radioId(k, choice), true}); }
 
 void PracticePage::sentenceTexts(int n, int k, int c, std::function<void(const QString&, const QString&)> done) {
-  const QString ids = json({QStringLiteral("Problem%1").arg(n), choiceId(k, c)});
-  view_->runScript(QStringLiteral("window.practice ? %1.map(function(id){return practice.text(id);}) : null").arg(ids),
-                   [done = std::move(done)](const QVariant& texts) {
-                     const QVariantList t = texts.toList();
-                     if (t.size() == 2) done(t[0].toString(), t[1].toString());
-                   });
+  value(QStringLiteral("texts"), {QStringList{QStringLiteral("Problem%1").arg(n), choiceId(k, c)}},
+        [done = std::move(done)](const QVariant& texts) {
+          const QVariantList t = texts.toList();
+          if (t.size() == 2) done(t[0].toString(), t[1].toString());
+        });
 }
 
 void PracticePage::selection(std::function<void(const QString&)> done) {

@@ -95,6 +95,7 @@ class PracticePage {
   void dropRest();
   void degreeEdits(bool show);
   QString degreeScript(bool show);  // the edits of showDegrees as one script
+  QString takePass();               // the edits held by a pass as one script, empty when none
   void showEarlierChoice(const practice::PositionMark& m);
   void colourCorrectCell(const practice::PositionMark& m);
   void drawMark(const practice::PositionMark& m, bool showDegree);
